@@ -1,0 +1,75 @@
+# One executable and one ctest entry per test file, labelled by tier:
+#   tests/<subsystem>/*_test.cpp      label core (GoogleTest, no display)
+#   tests/<subsystem>/ui/*_test.cpp   label ui   (GoogleTest + QApplication on the offscreen platform)
+#   tests/e2e/*_test.sh|*_test.py     label e2e  (the real program under its own Xvfb)
+#   fuzz/*_fuzz.cpp                   label core (seed corpus and random inputs; libFuzzer when enabled)
+find_package(GTest REQUIRED)
+
+set(QUARRION_TEST_DATA ${CMAKE_SOURCE_DIR}/tests/data)
+
+function(quarrion_add_gtest file label)
+    get_filename_component(name ${file} NAME_WE)
+    get_filename_component(dir ${file} DIRECTORY)
+    get_filename_component(sub ${dir} NAME)
+    if(sub STREQUAL "ui")
+        get_filename_component(parent ${dir} DIRECTORY)
+        get_filename_component(sub ${parent} NAME)
+        set(sub ${sub}_ui)
+    endif()
+    set(target test_${sub}_${name})
+    add_executable(${target} ${file})
+    target_compile_definitions(${target} PRIVATE QUARRION_TEST_DATA="${QUARRION_TEST_DATA}"
+                                                 QUARRION_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                 QUARRION_PROGRAM_DIR="${QUARRION_PROGRAM_DIR}")
+    if(label STREQUAL "ui")
+        target_link_libraries(${target} PRIVATE quarrion_ui Qt6::Test GTest::gtest GTest::gmock quarrion_test_ui_main)
+    else()
+        target_link_libraries(${target} PRIVATE quarrion_core GTest::gtest GTest::gmock GTest::gtest_main)
+    endif()
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT 300)
+    if(label STREQUAL "ui")
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()
+
+add_library(quarrion_test_ui_main STATIC ${CMAKE_SOURCE_DIR}/tests/ui_main.cpp)
+target_link_libraries(quarrion_test_ui_main PUBLIC quarrion_ui GTest::gtest)
+
+file(GLOB core_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*_test.cpp)
+list(FILTER core_tests EXCLUDE REGEX "/tests/e2e/")
+foreach(t ${core_tests})
+    quarrion_add_gtest(${t} core)
+endforeach()
+file(GLOB ui_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/ui/*_test.cpp)
+foreach(t ${ui_tests})
+    quarrion_add_gtest(${t} ui)
+endforeach()
+
+# End-to-end tests get the program folder and the source tree; each starts its own X server
+# through tests/e2e/with-xvfb so that parallel tests never share a clipboard.
+file(GLOB e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.sh ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.py)
+foreach(t ${e2e_tests})
+    get_filename_component(name ${t} NAME_WE)
+    add_test(NAME e2e_${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/with-xvfb ${t})
+    set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 600
+        ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR};QUARRION_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUARRION_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endforeach()
+
+# Fuzz targets: under g++ they run their seeds and a bounded stream of random inputs as a test.
+file(GLOB fuzz_targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+foreach(f ${fuzz_targets})
+    get_filename_component(name ${f} NAME_WE)
+    add_executable(${name} ${f})
+    target_link_libraries(${name} PRIVATE quarrion_core)
+    if(QUARRION_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    else()
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/standalone_main.cpp)
+        add_test(NAME fuzz_${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
+        set_tests_properties(fuzz_${name} PROPERTIES LABELS core TIMEOUT 300)
+    endif()
+endforeach()
+
+include(cmake/QuarrionExtraTests.cmake OPTIONAL)
