@@ -5,7 +5,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isScalar(char32_t c) { return c < 0x110000 && (c < 0xD800 || c > 0xDFFF); }
+bool isScalar(char32_t c) {
+    return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
+}
 
 void appendU8(std::string& out, char32_t c) {
     if (!isScalar(c)) c = kReplacement;
@@ -76,7 +78,8 @@ std::u32string toU32(std::string_view utf8) {
 std::string toU8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
-    for (char32_t c : text) appendU8(out, c);
+    for (char32_t c : text)
+        appendU8(out, c);
     return out;
 }
 

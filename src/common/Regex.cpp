@@ -1,0 +1,426 @@
+#include "common/Regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include <pcre2.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace regex {
+namespace {
+
+// The program's white space: Unicode white space plus the separators U+001C..U+001F.
+// Written as the characters themselves, so the set does not depend on how escapes are read.
+constexpr std::u32string_view kSpaceSet =
+    U"\t\n\v\f\r\x1c-\x20\x85\xa0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000";
+
+// Base matching budget; long subjects get more, so a plain scan over a big text never trips it,
+// while a pattern with exponential backtracking still stops within a fraction of a second.
+constexpr uint32_t kBaseMatchLimit = 10'000'000;
+
+bool isScalar(char32_t c) {
+    return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
+}
+
+// Rewrites the dialect's escapes into PCRE2 syntax: \s and \S as the program's white-space set,
+// \Z as the very end of the text. \Q...\E quotes and character classes are respected.
+std::u32string rewritePattern(std::u32string_view p) {
+    std::u32string out;
+    out.reserve(p.size() + 16);
+    bool inClass = false;
+    bool quoted = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const char32_t c = p[i];
+        if (quoted) {
+            out.push_back(c);
+            if (c == U'\\' && i + 1 < p.size() && p[i + 1] == U'E') {
+                out.push_back(U'E');
+                ++i;
+                quoted = false;
+            }
+            continue;
+        }
+        if (c == U'\\' && i + 1 < p.size()) {
+            const char32_t n = p[i + 1];
+            ++i;
+            if (n == U'Q') {
+                quoted = true;
+                out += U"\\Q";
+            } else if (n == U's') {
+                if (inClass) {
+                    out += kSpaceSet;
+                } else {
+                    out += U"[";
+                    out += kSpaceSet;
+                    out += U"]";
+                }
+            } else if (n == U'S' && !inClass) {
+                out += U"[^";
+                out += kSpaceSet;
+                out += U"]";
+            } else if (n == U'Z' && !inClass) {
+                out += U"\\z";
+            } else {
+                out.push_back(U'\\');
+                out.push_back(n);
+            }
+            continue;
+        }
+        if (!inClass && c == U'[') {
+            inClass = true;
+            out.push_back(c);
+            // A ']' right after '[' or '[^' is a literal member.
+            if (i + 1 < p.size() && p[i + 1] == U'^') out.push_back(p[++i]);
+            if (i + 1 < p.size() && p[i + 1] == U']') out.push_back(p[++i]);
+            continue;
+        }
+        if (inClass && c == U'[' && i + 1 < p.size() && p[i + 1] == U':') {
+            // A POSIX class such as [:alpha:] inside a class: copy it whole.
+            const size_t close = p.find(U":]", i + 2);
+            if (close != std::u32string_view::npos) {
+                out.append(p.substr(i, close + 2 - i));
+                i = close + 1;
+                continue;
+            }
+        }
+        if (inClass && c == U']') inClass = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string errorText(int code) {
+    PCRE2_UCHAR32 buffer[256];
+    const int n = pcre2_get_error_message(code, buffer, 256);
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<char>(buffer[i] < 128 ? buffer[i] : '?'));
+    return out;
+}
+
+// Per-thread matching resources: a JIT stack large enough for deep patterns, and match data.
+struct ThreadResources {
+    pcre2_match_context* context = nullptr;
+    pcre2_jit_stack* jitStack = nullptr;
+
+    ThreadResources() {
+        context = pcre2_match_context_create(nullptr);
+        jitStack = pcre2_jit_stack_create(64 * 1024, 8 * 1024 * 1024, nullptr);
+        if (jitStack) pcre2_jit_stack_assign(context, nullptr, jitStack);
+    }
+    ~ThreadResources() {
+        pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(context);
+    }
+    ThreadResources(const ThreadResources&) = delete;
+    ThreadResources& operator=(const ThreadResources&) = delete;
+};
+
+ThreadResources& threadResources() {
+    thread_local ThreadResources resources;
+    return resources;
+}
+
+// Makes whole-text operations safe on texts that hold values that are not Unicode scalars:
+// they are replaced by U+FFFD in a copy of the same length, so every offset stays valid.
+const std::u32string_view sanitized(std::u32string_view text, std::u32string& storage) {
+    if (std::all_of(text.begin(), text.end(), isScalar)) return text;
+    storage.assign(text);
+    for (char32_t& c : storage)
+        if (!isScalar(c)) c = 0xFFFD;
+    return storage;
+}
+
+} // namespace
+
+struct Regex::Code {
+    pcre2_code* code = nullptr;
+    ~Code() { pcre2_code_free(code); }
+};
+
+std::u32string_view Match::view(size_t group) const {
+    if (!matched(group)) return {};
+    return subject_.substr(start(group), end(group) - start(group));
+}
+
+Regex::Regex() : error_("no pattern"), limitHit_(std::make_shared<bool>(false)) {}
+
+Regex::Regex(std::u32string_view pattern, unsigned flags)
+    : pattern_(pattern), flags_(flags), limitHit_(std::make_shared<bool>(false)) {
+    const std::u32string rewritten = rewritePattern(pattern);
+    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX;
+    if (flags & IgnoreCase) options |= PCRE2_CASELESS;
+    if (flags & MultiLine) options |= PCRE2_MULTILINE;
+    if (flags & DotAll) options |= PCRE2_DOTALL;
+
+    pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(cctx, PCRE2_NEWLINE_LF);
+    pcre2_set_compile_extra_options(cctx, PCRE2_EXTRA_ALT_BSUX);
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR32>(rewritten.data()), rewritten.size(), options,
+                                     &errorCode, &errorOffset, cctx);
+    pcre2_compile_context_free(cctx);
+    if (!code) {
+        error_ = errorText(errorCode);
+        errorOffset_ = std::min<size_t>(errorOffset, pattern.size());
+        return;
+    }
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // falls back to the interpreter when JIT is unavailable
+    uint32_t captures = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
+    groupCount_ = captures;
+    auto holder = std::make_shared<Code>();
+    holder->code = code;
+    code_ = std::move(holder);
+}
+
+int Regex::groupIndex(std::u32string_view name) const {
+    if (!code_) return -1;
+    const std::u32string n(name);
+    const int index = pcre2_substring_number_from_name(code_->code, reinterpret_cast<PCRE2_SPTR32>(n.c_str()));
+    return index > 0 ? index : -1;
+}
+
+std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned options) const {
+    if (!code_ || from > text.size()) return std::nullopt;
+    ThreadResources& res = threadResources();
+    const uint64_t limit = kBaseMatchLimit + 64ull * text.size();
+    pcre2_set_match_limit(res.context, static_cast<uint32_t>(std::min<uint64_t>(limit, 0xFFFFFFFFu)));
+    pcre2_match_data* md = pcre2_match_data_create_from_pattern(code_->code, nullptr);
+    // Texts come from the UTF helpers, which only produce scalar values; whole-text operations
+    // sanitize their subject first.
+    const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR32>(text.data()), text.size(), from,
+                               options | PCRE2_NO_UTF_CHECK, md, res.context);
+    std::optional<Match> result;
+    if (rc > 0) {
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+        Match m;
+        m.subject_ = text;
+        m.offsets_.resize(2 * (groupCount_ + 1), Match::npos);
+        const size_t pairs = std::min<size_t>(static_cast<size_t>(rc), groupCount_ + 1);
+        for (size_t g = 0; g < pairs; ++g) {
+            if (ov[2 * g] == PCRE2_UNSET) continue;
+            m.offsets_[2 * g] = ov[2 * g];
+            m.offsets_[2 * g + 1] = ov[2 * g + 1];
+        }
+        result = std::move(m);
+    } else if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+               rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        *limitHit_ = true;
+    } else if (rc != PCRE2_ERROR_NOMATCH) {
+        std::fprintf(stdout, "regular expression error: %s\n", errorText(rc).c_str());
+        *limitHit_ = true;
+    }
+    pcre2_match_data_free(md);
+    return result;
+}
+
+std::optional<Match> Regex::search(std::u32string_view text, size_t from) const {
+    return run(text, from, 0);
+}
+
+std::optional<Match> Regex::matchAt(std::u32string_view text, size_t at) const {
+    return run(text, at, PCRE2_ANCHORED);
+}
+
+std::optional<Match> Regex::fullMatch(std::u32string_view text) const {
+    return run(text, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
+}
+
+std::vector<Match> Regex::findAll(std::u32string_view text, size_t maxCount) const {
+    std::vector<Match> out;
+    if (!code_) return out;
+    size_t pos = 0;
+    bool lastWasEmpty = false;
+    while (pos <= text.size() && (maxCount == 0 || out.size() < maxCount)) {
+        std::optional<Match> m;
+        if (lastWasEmpty) {
+            // After an empty match, first look for a non-empty one at the same place, then move on.
+            m = run(text, pos, PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED);
+            if (!m) {
+                if (pos >= text.size()) break;
+                m = run(text, pos + 1, 0);
+            }
+        } else {
+            m = run(text, pos, 0);
+        }
+        if (!m) break;
+        lastWasEmpty = m->start() == m->end();
+        pos = m->end();
+        out.push_back(std::move(*m));
+    }
+    return out;
+}
+
+std::optional<std::string> Regex::templateError(std::u32string_view tmpl) const {
+    for (size_t i = 0; i < tmpl.size(); ++i) {
+        if (tmpl[i] != U'\\') continue;
+        if (i + 1 >= tmpl.size()) return "bad escape (end of template)";
+        const char32_t n = tmpl[++i];
+        if (n == U'g') {
+            if (i + 1 >= tmpl.size() || tmpl[i + 1] != U'<') return "missing <";
+            const size_t close = tmpl.find(U'>', i + 2);
+            if (close == std::u32string_view::npos) return "missing >, unterminated name";
+            const std::u32string_view name = tmpl.substr(i + 2, close - i - 2);
+            if (name.empty()) return "missing group name";
+            if (std::all_of(name.begin(), name.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+                size_t number = 0;
+                for (char32_t c : name)
+                    number = std::min<size_t>(number * 10 + (c - U'0'), 100000);
+                if (number > groupCount_) return "invalid group reference " + std::to_string(number);
+            } else if (groupIndex(name) < 0) {
+                return "unknown group name";
+            }
+            i = close;
+        } else if (n >= U'1' && n <= U'9') {
+            size_t number = n - U'0';
+            if (i + 1 < tmpl.size() && tmpl[i + 1] >= U'0' && tmpl[i + 1] <= U'9')
+                number = number * 10 + (tmpl[++i] - U'0');
+            if (number > groupCount_) return "invalid group reference " + std::to_string(number);
+        } else if (n < 128 && ((n >= U'a' && n <= U'z') || (n >= U'A' && n <= U'Z')) &&
+                   std::u32string_view(U"abfnrtv").find(n) == std::u32string_view::npos) {
+            return std::string("bad escape \\") + static_cast<char>(n);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::u32string> Regex::expand(const Match& match, std::u32string_view tmpl) const {
+    if (templateError(tmpl)) return std::nullopt;
+    std::u32string out;
+    for (size_t i = 0; i < tmpl.size(); ++i) {
+        const char32_t c = tmpl[i];
+        if (c != U'\\') {
+            out.push_back(c);
+            continue;
+        }
+        const char32_t n = tmpl[++i];
+        switch (n) {
+        case U'n':
+            out.push_back(U'\n');
+            break;
+        case U't':
+            out.push_back(U'\t');
+            break;
+        case U'r':
+            out.push_back(U'\r');
+            break;
+        case U'f':
+            out.push_back(U'\f');
+            break;
+        case U'v':
+            out.push_back(U'\v');
+            break;
+        case U'a':
+            out.push_back(U'\a');
+            break;
+        case U'b':
+            out.push_back(U'\b');
+            break;
+        case U'\\':
+            out.push_back(U'\\');
+            break;
+        case U'0':
+            out.push_back(U'\0');
+            break;
+        case U'g': {
+            const size_t close = tmpl.find(U'>', i + 2);
+            const std::u32string_view name = tmpl.substr(i + 2, close - i - 2);
+            size_t group = 0;
+            if (std::all_of(name.begin(), name.end(), [](char32_t d) { return d >= U'0' && d <= U'9'; })) {
+                for (char32_t d : name)
+                    group = group * 10 + (d - U'0');
+            } else {
+                group = static_cast<size_t>(groupIndex(name));
+            }
+            out += match.view(group);
+            i = close;
+            break;
+        }
+        default:
+            if (n >= U'1' && n <= U'9') {
+                size_t group = n - U'0';
+                if (i + 1 < tmpl.size() && tmpl[i + 1] >= U'0' && tmpl[i + 1] <= U'9')
+                    group = group * 10 + (tmpl[++i] - U'0');
+                out += match.view(group);
+            } else {
+                out.push_back(U'\\');
+                out.push_back(n);
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<std::u32string> Regex::substitute(std::u32string_view text, std::u32string_view tmpl,
+                                                size_t count) const {
+    size_t replaced = 0;
+    return substitute(text, tmpl, count, replaced);
+}
+
+std::optional<std::u32string> Regex::substitute(std::u32string_view text, std::u32string_view tmpl, size_t count,
+                                                size_t& replaced) const {
+    replaced = 0;
+    if (!code_ || templateError(tmpl)) return std::nullopt;
+    std::u32string storage;
+    const std::u32string_view subject = sanitized(text, storage);
+    std::u32string out;
+    out.reserve(text.size());
+    size_t last = 0;
+    for (const Match& m : findAll(subject, count)) {
+        out.append(text.substr(last, m.start() - last));
+        out += *expand(m, tmpl);
+        last = m.end();
+        ++replaced;
+    }
+    out.append(text.substr(last));
+    return out;
+}
+
+std::vector<std::u32string> Regex::split(std::u32string_view text, size_t maxSplit) const {
+    std::vector<std::u32string> out;
+    if (!code_) {
+        out.emplace_back(text);
+        return out;
+    }
+    std::u32string storage;
+    const std::u32string_view subject = sanitized(text, storage);
+    size_t last = 0;
+    for (const Match& m : findAll(subject, maxSplit)) {
+        out.emplace_back(text.substr(last, m.start() - last));
+        for (size_t g = 1; g < m.size(); ++g)
+            out.emplace_back(m.view(g));
+        last = m.end();
+    }
+    out.emplace_back(text.substr(last));
+    return out;
+}
+
+bool isCorrectRegular(std::u32string_view pattern, unsigned flags) {
+    return Regex(pattern, flags).valid();
+}
+
+std::u32string escape(std::u32string_view text) {
+    static constexpr std::u32string_view special = U"\\^$.|?*+()[]{}-/#& \t\n\r\v\f~";
+    std::u32string out;
+    out.reserve(text.size() * 2);
+    for (char32_t c : text) {
+        if (special.find(c) != std::u32string_view::npos) out.push_back(U'\\');
+        if (c == U'\n')
+            out += U"n";
+        else if (c == U'\t')
+            out += U"t";
+        else if (c == U'\r')
+            out += U"r";
+        else if (c == U'\v')
+            out += U"v";
+        else if (c == U'\f')
+            out += U"f";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace regex
