@@ -36,5 +36,23 @@ inline constexpr int INT_RECORD_COUNT = 15;
 // ---- text ---------------------------------------------------------------------------------------
 
 // ---- settings -----------------------------------------------------------------------------------
+inline constexpr std::string_view STR_CONVER_CODE = "UTF-8";
+inline constexpr std::string_view STR_DATADASS_CREATE_TABLE_SETUP =
+    "CREATE TABLE IF NOT EXISTS {} (id Integer primary key autoincrement , name Text , value Text )";
+inline constexpr std::string_view STR_DATADASS_CREATE_TABLE_SCREEN =
+    "CREATE TABLE IF NOT EXISTS {} (id Integer primary key autoincrement , name Text , expression Text , "
+    "extraction Text , password Text , excLocat Integer , pwLocat Integer , domain Text , remarks Integer , "
+    "sort Integer , note Text )";
+// The encodings the settings dialog offers for written text files.
+inline constexpr std::array<std::string_view, 6> LIST_STR_TEXT_CODES = {"UTF-8", "GB2312", "GB18030",
+                                                                        "GBK",   "BIG5",   "UTF-16"};
+// Status line: system.db could be neither opened nor created at start.
+inline constexpr std::string_view STR_SETUP_DB_FAILED =
+    "@1无法打开或创建设置数据库 system.db@1，本次使用默认设置运行，设置不会被保存。";
+// Status line: a link that is not a web address was not opened ({} the link).
+inline constexpr std::string_view STR_OPEN_WEB_REFUSED = "只打开 http、https、ftp 网页地址，已拒绝打开：@1{}@1";
+// Save dialog of the exports: title "保存为{}", proposed name "捕获数据.{}".
+inline constexpr std::string_view STR_EXPORT_TITLE = "保存为{}";
+inline constexpr std::string_view STR_EXPORT_FILENAME = "捕获数据.{}";
 
 } // namespace constant

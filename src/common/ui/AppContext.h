@@ -30,6 +30,14 @@ struct AppState {
     // noise-character filter history, most recent first
     QStringList listFilterCodes;
     QList<int> listFilterModel;
+    // stored values of panel controls, kept here so panels take them in applySettings() and hand
+    // them back in storeSettings() (keys BlankLink, BlankIndent, CleanHtml, Screen, ConnectModel)
+    bool isBlankLine = true;     // "清空行"
+    bool isBlankIndent = true;   // "清行首空格"
+    bool isCleanHtml = true;     // "清HTML格式"
+    int intScreen = 0;           // position of the selection in ctrl_comScreen
+    int intConnectModel = 0;     // position of the selection in ctrl_comConnectModel
+    QStringList listScreenNames; // entries of ctrl_comScreen: rule names, then "【自定义规则】"
 };
 
 /// Writing to the main window's status line (emphasis markup, optional embedded button).

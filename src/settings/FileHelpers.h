@@ -1,0 +1,66 @@
+#pragma once
+// Writing text files in the encoding the user chose, reading text files of unknown encoding, and
+// the atomic write every file of the program goes through. Paths are std::filesystem::path; texts
+// are UTF-32. Errors are values.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace publicMethods {
+
+/// The outcome of a write. Converts to true exactly when the file was written.
+struct WriteResult {
+    enum class Status { Written, Unmappable, Failed };
+    Status status = Status::Written;
+    std::string error; // why, when not written
+
+    explicit operator bool() const { return status == Status::Written; }
+};
+
+/// The encoded bytes of a text, or why it cannot be encoded.
+struct EncodeResult {
+    WriteResult::Status status = WriteResult::Status::Written; // Unmappable, or Failed for an unknown encoding
+    std::string bytes;
+    std::string error;
+};
+
+/// The text in `encoding` (names as ICU knows them: "UTF-8", "GB2312", "GB18030", "GBK", "BIG5",
+/// "UTF-16" …), stopping at the first character the encoding cannot represent. "UTF-16" is
+/// little-endian with the mark FF FE; no other encoding gets a mark. Line feeds are not touched.
+EncodeResult encodeText(std::u32string_view text, std::string_view encoding);
+
+/// Writes the bytes to a temporary file beside `path` and renames it over `path`, so a failure
+/// leaves the previous file as it was and never a partial one.
+WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+/// saveTextFile: the text in `encoding`, every line feed written as CR LF, atomically. Unmappable
+/// when a character cannot be represented; Failed when the file cannot be written or the encoding
+/// is unknown. In both cases the previous file is untouched.
+WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view text,
+                         std::string_view encoding = "UTF-8");
+
+/// The encoding the detector guesses for the bytes, "utf-8" when it gives no answer.
+std::string detectCode(std::string_view bytes);
+/// detectFileCode: detectCode() of the file's bytes ("utf-8" also when the file cannot be read).
+std::string detectFileCode(const std::filesystem::path& path);
+
+/// The bytes decoded in `encoding` with every CR LF, lone CR and lone LF turned into a line feed
+/// (a leading byte-order mark dropped); when they do not decode in it (or it is unknown), the
+/// valid UTF-8 sequences of the bytes with line breaks as they are.
+std::u32string decodeTextBytes(std::string_view bytes, std::string_view encoding);
+
+/// A text file read back, or why it could not be read.
+struct ReadResult {
+    bool ok = true;
+    std::string error;
+    std::u32string text;
+};
+
+/// getTextfileContent: reads the file and decodes it in its detected encoding (decodeTextBytes).
+ReadResult getTextfileContent(const std::filesystem::path& path);
+
+/// Reads a whole file as bytes; false (with the reason) when it cannot be read.
+bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
+
+} // namespace publicMethods

@@ -1,0 +1,38 @@
+#pragma once
+// The load of the settings and the rule list at start and the save at close, on system.db.
+
+#include "settings/Setup.h"
+
+#include <string>
+#include <vector>
+
+namespace settings {
+
+/// One entry of the rule lists: a row of the `screen` table.
+struct RuleListEntry {
+    int id = 0;
+    std::u32string name;
+    bool operator==(const RuleListEntry&) const = default;
+};
+
+/// What the load at start gives the main window.
+struct LoadedSetup {
+    StoredSettings settings;          // defaults where the database gave nothing
+    std::vector<RuleListEntry> rules; // in ascending `sort` order
+    bool ok = true;                   // false: system.db could be neither opened nor created
+    std::string error;                // why, when !ok
+};
+
+/// Creates the tables when missing (presets into a new `screen` table), reads every setting and
+/// the rule list. When the database cannot be used, every value is its default and ok is false.
+LoadedSetup initializeSetup();
+
+/// The rules in list order ("SELECT id,name FROM screen ORDER BY sort"); empty on failure.
+std::vector<RuleListEntry> loadRuleList();
+
+/// The save at close: settingsRows() written through one connection, each row committing by
+/// itself; a failed row is reported on the diagnostic output and skipped. False when the
+/// database could not be opened at all.
+bool saveSetup(const StoredSettings& settings);
+
+} // namespace settings
