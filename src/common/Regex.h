@@ -4,8 +4,8 @@
 //
 // Dialect notes:
 //  - "\s" is the program's white-space set (Unicode white space plus U+001C..U+001F), "\S" its
-//    complement; "\uXXXX" and "\xXX" name code points; "\Z" is the end of the text; in multi-line mode "^" also matches after a final
-//    line feed; "\w", "\d" and case folding are Unicode.
+//    complement; "\uXXXX" and "\xXX" name code points; "\Z" is the end of the text; in multi-line mode "^" also matches
+//    after a final line feed; "\w", "\d" and case folding are Unicode.
 //  - An invalid pattern is a value: check valid() / error(). Matching an invalid pattern finds nothing.
 //  - A match that exceeds the engine's limits counts as no match; limitExceeded() then turns true.
 
