@@ -32,6 +32,19 @@ inline constexpr int INT_RECORD_COUNT = 15;
 // ---- preprocessing ------------------------------------------------------------------------------
 
 // ---- links --------------------------------------------------------------------------------------
+// Where a code or password is looked for, by the value stored in a rule's excLocat / pwLocat.
+inline constexpr std::array<std::string_view, 3> LIST_STR_COMBOBOX_LOCAT = {"自动", "链接前", "链接后"};
+// Remark modes, by the value stored in a rule's remarks column.
+inline constexpr std::array<std::string_view, 10> LIST_STR_COMBOBOX_REMARKS = {
+    "无", "前一行", "前两行", "前三行", "后一行", "后两行", "后三行", "同行，链接前", "同行，链接后", "同行，前＋后"};
+// What "*" in a rule expression stands for.
+inline constexpr std::u32string_view STR_WILDCARD_PATTERN = U"[^\\s]+";
+// Characters around a link that are searched for its extraction code and its archive password.
+inline constexpr int INT_CODE_WINDOW = 100;
+inline constexpr int INT_PASSWORD_WINDOW = 200;
+inline constexpr std::u32string_view STR_PASSWORD_PREFIX = U"解压密码：";
+// The rule name of the single-rule panel's custom entry.
+inline constexpr std::u32string_view STR_CUSTOM_RULE_NAME = U"自定义";
 
 // ---- text ---------------------------------------------------------------------------------------
 

@@ -1,0 +1,94 @@
+#include "links/Patterns.h"
+
+#include "common/Regex.h"
+#include "common/constant.h"
+
+#include <unicode/uchar.h>
+
+namespace publicMethods {
+
+std::u32string convertExpression(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c == U'*')
+            out += constant::STR_WILDCARD_PATTERN;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+bool isCorrectRegular(std::u32string_view text) {
+    return regex::isCorrectRegular(text);
+}
+
+std::u32string rectifyDomain(std::u32string_view domain) {
+    static const regex::Regex whole(U"((http|https|ftp)://\\w+\\.[-\\.\\w]+)/?");
+    static const regex::Regex bare(U"(\\w+\\.[-\\.\\w]+)/?");
+    if (auto m = whole.fullMatch(domain)) return m->str(1);
+    if (auto m = bare.matchAt(domain, 0)) return U"http://" + m->str(1);
+    return {};
+}
+
+std::u32string supplementWhole(std::u32string_view url, std::u32string_view domain) {
+    if (domain.empty()) return std::u32string(url);
+    const links::DomainParts parts = links::splitDomain(domain);
+    if (links::startsWithNoCase(url, parts.whole)) return std::u32string(url);
+    if (links::startsWithNoCase(url, parts.host)) return parts.scheme + U"://" + std::u32string(url);
+    if (!url.empty() && url.front() == U'/') url.remove_prefix(1);
+    return parts.whole + U"/" + std::u32string(url);
+}
+
+std::u32string deleteBlankLine(std::u32string_view text, int op) {
+    static const regex::Regex blankLines(U"^\\s*$\\n", regex::MultiLine);
+    static const regex::Regex indents(U"^[ \u3000\\s]+", regex::MultiLine);
+    const regex::Regex& re = op == 0 ? blankLines : indents;
+    if (auto out = re.substitute(text, U"")) return *out;
+    return std::u32string(text);
+}
+
+std::u32string int_join(std::u32string_view symbol, const std::vector<int>& list) {
+    std::u32string out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += symbol;
+        for (char c : std::to_string(list[i]))
+            out.push_back(static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+} // namespace publicMethods
+
+namespace links {
+
+DomainParts splitDomain(std::u32string_view domain) {
+    while (domain.size() > 1 && domain.back() == U'/')
+        domain.remove_suffix(1);
+    DomainParts parts;
+    const size_t sep = domain.find(U"://");
+    if (sep == std::u32string_view::npos) {
+        parts.scheme = U"http";
+        parts.host = std::u32string(domain);
+        parts.whole = U"http://" + parts.host;
+        return parts;
+    }
+    parts.whole = std::u32string(domain);
+    parts.scheme = std::u32string(domain.substr(0, sep));
+    std::u32string_view rest = domain.substr(sep + 3);
+    parts.host = std::u32string(rest.substr(0, rest.find(U"://")));
+    return parts;
+}
+
+bool startsWithNoCase(std::u32string_view text, std::u32string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (text[i] == prefix[i]) continue;
+        if (u_foldCase(static_cast<UChar32>(text[i]), U_FOLD_CASE_DEFAULT) !=
+            u_foldCase(static_cast<UChar32>(prefix[i]), U_FOLD_CASE_DEFAULT))
+            return false;
+    }
+    return true;
+}
+
+} // namespace links
