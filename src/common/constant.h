@@ -30,6 +30,37 @@ inline constexpr int INT_RECORD_COUNT = 15;
 // ---- clipboard ------------------------------------------------------------------------------------
 
 // ---- preprocessing ------------------------------------------------------------------------------
+// Removed by the filter's fixed entries "过滤中文字符" / "过滤汉字及中文字符"; no ASCII in it.
+inline constexpr std::u32string_view STR_CHINESE_PUNCTUATION =
+    U"＂＃＄％＆＇（）＊＋，－／：；＜＝＞＠［＼］＾＿｀｛｜｝～｟｠｢｣､\u3000"
+    U"、〃〈〉《》「」『』【】〔〕〖〗〘〙〚〛〜〝〞〟〰〾〿–—‘’‛“”„‟…‧﹏﹑﹔·！？｡。";
+// The fixed entries that always stand first in the filter drop-down.
+inline constexpr std::array<std::u32string_view, 3> STRS_FILTERS_MODLE = {U"过滤汉字", U"过滤中文字符",
+                                                                           U"过滤汉字及中文字符"};
+// Character lists that restrict the width conversions; some members lie outside the convertible
+// range on purpose: the lists are also shown to the user as they stand.
+inline constexpr std::u32string_view STR_FULL_ANGLE_NUMBER = U"１２３４５６７８９０";
+inline constexpr std::u32string_view STR_FULL_ANGLE_LETTER01 = U"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ";
+inline constexpr std::u32string_view STR_FULL_ANGLE_LETTER02 = U"ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ";
+inline constexpr std::u32string_view STR_FULL_ANGLE_HYPERLINK = U"＝＋－——～！＠＃￥％＆？＼／。·∶＇＂｜";
+inline constexpr std::u32string_view STR_FULL_ANGLE_CONNECT = U"＝＋－——～＼／·∶＇＂｜…（）［］｛｝＊\u3000";
+inline constexpr std::u32string_view STR_FULL_ANGLE_PUNCTUATION =
+    U"。，、；：？！…—·ˉ¨＇｀＂∶．＠＃￥％＆＊（）［］｛｝\u3000";
+inline constexpr std::u32string_view STR_HALF_ANGLE_PUNCTUATION = U" ,.;:\"[]{}-=+()<>?`~!@#$%&*_|";
+// The HTML entity table: three parallel lists; an empty name means the character has none.
+inline constexpr std::array<char32_t, 33> LIST_STR_HTML_CHARS = {
+    U'&', U' ', U'\u3000', U'<', U'>', U'"', U'#', U'$', U'%', U'@', U'(', U')', U'*', U'+', U',', U'-', U'.',
+    U'/', U':',  U';',      U'?', U'=', U'[', U'\\', U']', U'^', U'{', U'|', U'}', U'~', U'\u00A9', U'\u00AE', U'\''};
+inline constexpr std::array<std::u32string_view, 33> LIST_STR_HTML_ESCAPE_NAMES = {
+    U"&amp;", U"&nbsp;", U"&emsp;", U"&lt;", U"&gt;", U"&quot;", U"", U"", U"", U"", U"",
+    U"",      U"",       U"",       U"",     U"",     U"",       U"", U"", U"", U"", U"",
+    U"",      U"",       U"",       U"",     U"",     U"",       U"", U"", U"&copy;", U"&reg;", U""};
+inline constexpr std::array<std::u32string_view, 33> LIST_STR_HTML_ESCAPE_CODES = {
+    U"&#38;", U"&#160;", U"&#8195;", U"&#60;", U"&#62;", U"&#34;", U"&#35;", U"&#36;", U"&#37;",
+    U"&#64;", U"&#40;",  U"&#41;",   U"&#42;", U"&#43;", U"&#44;", U"&#45;", U"&#46;", U"&#47;",
+    U"&#58;", U"&#59;",  U"&#63;",   U"&#61;", U"&#91;", U"&#92;", U"&#93;", U"&#94;", U"&#123;",
+    U"&#124;", U"&#125;", U"&#126;", U"&#169;", U"&#174;", U"&#39;"};
+
 
 // ---- links --------------------------------------------------------------------------------------
 // Where a code or password is looked for, by the value stored in a rule's excLocat / pwLocat.
