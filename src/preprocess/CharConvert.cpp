@@ -17,8 +17,7 @@ bool allowed(std::u32string_view collection, char32_t c) {
 
 int htmlRow(char32_t c) {
     for (size_t i = 0; i < constant::LIST_STR_HTML_CHARS.size(); ++i)
-        if (constant::LIST_STR_HTML_CHARS[i] == c)
-            return static_cast<int>(i);
+        if (constant::LIST_STR_HTML_CHARS[i] == c) return static_cast<int>(i);
     return -1;
 }
 
@@ -28,8 +27,7 @@ std::u32string convertQ2B(std::u32string_view text, std::u32string_view collecti
     std::u32string out(text);
     for (char32_t& c : out) {
         if (c == kIdeographicSpace) {
-            if (allowed(collection, c))
-                c = U' ';
+            if (allowed(collection, c)) c = U' ';
         } else if (c >= 0xFF01 && c <= 0xFF5E && allowed(collection, c)) {
             c -= kWidthOffset;
         }
@@ -41,8 +39,7 @@ std::u32string convertB2Q(std::u32string_view text, std::u32string_view collecti
     std::u32string out(text);
     for (char32_t& c : out) {
         if (c == U' ') {
-            if (allowed(collection, c))
-                c = kIdeographicSpace;
+            if (allowed(collection, c)) c = kIdeographicSpace;
         } else if (c >= 0x21 && c <= 0x7E && allowed(collection, c)) {
             c += kWidthOffset;
         }
@@ -88,8 +85,7 @@ std::u32string convertHtmlEscape(std::u32string_view text) {
                     }
                 }
             }
-            if (decoded)
-                continue;
+            if (decoded) continue;
         }
         out.push_back(text[i]);
         ++i;

@@ -17,8 +17,7 @@ ConvertMap::ConvertMap(const Mapping& mapping) : direct_(kDirect, kNone), slots_
     std::vector<std::u32string> keyValue(1);
     std::vector<bool> hasValue(1, false);
     for (const auto& [key, value] : mapping) {
-        if (key.empty())
-            continue;
+        if (key.empty()) continue;
         NodeId node = kRoot;
         for (size_t i = 0; i < key.size(); ++i) {
             NodeId next = child(node, key[i]);
@@ -27,8 +26,7 @@ ConvertMap::ConvertMap(const Mapping& mapping) : direct_(kDirect, kNone), slots_
                 keyValue.emplace_back();
                 hasValue.push_back(false);
             }
-            if (i + 1 < key.size())
-                entries_[next].have_child = true;
+            if (i + 1 < key.size()) entries_[next].have_child = true;
             node = next;
         }
         entries_[node].is_tail = true;
@@ -62,13 +60,11 @@ Node ConvertMap::operator[](std::u32string_view word) const {
 }
 
 ConvertMap::NodeId ConvertMap::find(std::u32string_view word) const {
-    if (word.empty())
-        return kNone;
+    if (word.empty()) return kNone;
     NodeId node = kRoot;
     for (char32_t c : word) {
         node = child(node, c);
-        if (node == kNone)
-            return kNone;
+        if (node == kNone) return kNone;
     }
     return node;
 }
@@ -78,10 +74,8 @@ ConvertMap::NodeId ConvertMap::lookup(NodeId parent, char32_t c) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
-        if (s.key == key)
-            return s.node;
-        if (s.node == kNone)
-            return kNone;
+        if (s.key == key) return s.node;
+        if (s.node == kNone) return kNone;
     }
 }
 
@@ -95,8 +89,7 @@ ConvertMap::NodeId ConvertMap::insert(NodeId parent, char32_t c) {
         direct_[c] = id;
         return id;
     }
-    if ((used_ + 1) * 2 > slots_.size())
-        grow();
+    if ((used_ + 1) * 2 > slots_.size()) grow();
     const std::uint64_t key = slotKey(parent, c);
     const size_t mask = slots_.size() - 1;
     size_t i = mix(key) & mask;
@@ -112,8 +105,7 @@ void ConvertMap::grow() {
     old.swap(slots_);
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
-        if (s.node == kNone)
-            continue;
+        if (s.node == kNone) continue;
         size_t i = mix(s.key) & mask;
         while (slots_[i].node != kNone)
             i = (i + 1) & mask;

@@ -26,8 +26,8 @@ class ConvertMap final {
 public:
     using Mapping = std::vector<std::pair<std::u32string, std::u32string>>;
     using NodeId = std::uint32_t;
-    static constexpr NodeId kRoot = 0;                 ///< the empty string
-    static constexpr NodeId kNone = 0xFFFFFFFFu;       ///< no entry
+    static constexpr NodeId kRoot = 0;           ///< the empty string
+    static constexpr NodeId kNone = 0xFFFFFFFFu; ///< no entry
 
     struct Entry {
         bool is_tail = false;
@@ -46,8 +46,7 @@ public:
 
     /// The entry for the string of `node` followed by `c`, or kNone.
     NodeId child(NodeId node, char32_t c) const {
-        if (node == kRoot && c < kDirect)
-            return direct_[c];
+        if (node == kRoot && c < kDirect) return direct_[c];
         return lookup(node, c);
     }
     const Entry& entry(NodeId node) const { return entries_[node]; }

@@ -8,14 +8,12 @@
 namespace preprocess {
 
 Converter::Converter(std::string_view to_encoding) : map_(MAPS().get(to_encoding)) {
-    if (!map_)
-        throw std::out_of_range("no conversion map registered under " + std::string(to_encoding));
+    if (!map_) throw std::out_of_range("no conversion map registered under " + std::string(to_encoding));
     start();
 }
 
 Converter::Converter(std::shared_ptr<const ConvertMap> map) : map_(std::move(map)) {
-    if (!map_)
-        throw std::invalid_argument("no conversion map");
+    if (!map_) throw std::invalid_argument("no conversion map");
     start();
 }
 
@@ -51,8 +49,7 @@ void Converter::feed(char32_t c) {
 
     clones_.clear();
     for (StatesMachine& m : machines_)
-        if (auto clone = m.feed(c, *map_, output_))
-            clones_.push_back(*clone);
+        if (auto clone = m.feed(c, *map_, output_)) clones_.push_back(*clone);
     machines_.insert(machines_.end(), clones_.begin(), clones_.end());
     peak_ = std::max(peak_, machines_.size());
 
@@ -65,8 +62,7 @@ void Converter::feed(char32_t c) {
             continue;
         }
         for (size_t j = 0; j < i; ++j) {
-            if (drop[j] || machines_[j].state != machines_[i].state || machines_[j].pool != machines_[i].pool)
-                continue;
+            if (drop[j] || machines_[j].state != machines_[i].state || machines_[j].pool != machines_[i].pool) continue;
             if (machines_[i].len < machines_[j].len)
                 drop[j] = true;
             else
@@ -76,20 +72,17 @@ void Converter::feed(char32_t c) {
     }
     size_t kept = 0;
     for (size_t i = 0; i < machines_.size(); ++i)
-        if (!drop[i])
-            machines_[kept++] = machines_[i];
+        if (!drop[i]) machines_[kept++] = machines_[i];
     machines_.resize(kept);
 
     const bool settled = std::all_of(machines_.begin(), machines_.end(),
                                      [](const StatesMachine& m) { return m.state == StatesMachine::END; });
-    if (settled)
-        commit();
+    if (settled) commit();
 }
 
 void Converter::end() {
     std::erase_if(machines_, [](const StatesMachine& m) { return m.state != StatesMachine::END; });
-    if (!machines_.empty())
-        commit();
+    if (!machines_.empty()) commit();
     machines_.assign(1, StatesMachine{});
 }
 

@@ -29,8 +29,7 @@ std::optional<StatesMachine> StatesMachine::feed(char32_t c, const ConvertMap& m
         pool = node; // CONNECTOR
         return std::nullopt;
     }
-    if (state == FAIL)
-        return std::nullopt;
+    if (state == FAIL) return std::nullopt;
 
     // START or END: the single character.
     const ConvertMap::NodeId node = map.child(ConvertMap::kRoot, c);
@@ -46,7 +45,8 @@ std::optional<StatesMachine> StatesMachine::feed(char32_t c, const ConvertMap& m
     StatesMachine clone = *this;
     clone.state = WAIT_TAIL;
     clone.pool = node;
-    final = map.entry(node).is_tail ? out.append(final, map.value(node)) : out.append(final, std::u32string_view(&c, 1));
+    final =
+        map.entry(node).is_tail ? out.append(final, map.value(node)) : out.append(final, std::u32string_view(&c, 1));
     ++len;
     state = END;
     return clone;

@@ -13,12 +13,10 @@ ConvertMap::Mapping parseTable(std::string_view blob) {
     size_t pos = 0;
     while (pos < blob.size()) {
         size_t eol = blob.find('\n', pos);
-        if (eol == std::string_view::npos)
-            eol = blob.size();
+        if (eol == std::string_view::npos) eol = blob.size();
         const std::u32string line = utf::toU32(blob.substr(pos, eol - pos));
         pos = eol + 1;
-        if (line.empty() || line.size() % 2 != 0)
-            continue;
+        if (line.empty() || line.size() % 2 != 0) continue;
         const size_t half = line.size() / 2;
         rows.emplace_back(line.substr(0, half), line.substr(half));
     }
@@ -48,16 +46,26 @@ std::shared_ptr<const ConvertMap> MapRegistry::get(std::string_view name) const 
     return it == maps_.end() ? nullptr : it->second;
 }
 
-MapRegistry& MAPS() { return registryWithBuiltins(); }
+MapRegistry& MAPS() {
+    return registryWithBuiltins();
+}
 
 void registery(std::string_view name, const ConvertMap::Mapping& mapping) {
     MAPS().put(name, std::make_shared<const ConvertMap>(mapping));
 }
 
-ConvertMap::Mapping zh2Hant() { return parseTable(std::string_view(tables::kZh2Hant, tables::kZh2HantSize)); }
-ConvertMap::Mapping zh2Hans() { return parseTable(std::string_view(tables::kZh2Hans, tables::kZh2HansSize)); }
+ConvertMap::Mapping zh2Hant() {
+    return parseTable(std::string_view(tables::kZh2Hant, tables::kZh2HantSize));
+}
+ConvertMap::Mapping zh2Hans() {
+    return parseTable(std::string_view(tables::kZh2Hans, tables::kZh2HansSize));
+}
 
-std::u32string convertS2T(std::u32string_view sentence) { return Converter(STR_MAP_HANT).convert(sentence); }
-std::u32string convertT2S(std::u32string_view sentence) { return Converter(STR_MAP_HANS).convert(sentence); }
+std::u32string convertS2T(std::u32string_view sentence) {
+    return Converter(STR_MAP_HANT).convert(sentence);
+}
+std::u32string convertT2S(std::u32string_view sentence) {
+    return Converter(STR_MAP_HANS).convert(sentence);
+}
 
 } // namespace preprocess
