@@ -1,0 +1,190 @@
+#include "TempFolder.h"
+
+#include "common/Utf.h"
+#include "links/PresetRules.h"
+#include "settings/Database.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace publicMethods;
+using settings::RuleListEntry;
+
+namespace {
+
+std::vector<std::string> column(const QueryResult& result, size_t index) {
+    std::vector<std::string> out;
+    for (const DbRow& row : result.rows) out.push_back(dbText(row.at(index)));
+    return out;
+}
+
+void insertRule(const std::string& name, std::optional<std::int64_t> sort) {
+    ASSERT_TRUE(setDatabFromSQL("INSERT INTO screen (name,expression,sort) VALUES (?,?,?)",
+                                {name, std::string("https://pan.example.com/s/*"),
+                                 sort ? DbValue(*sort) : DbValue(std::monostate{})}));
+}
+
+std::vector<std::u32string> presetNames() {
+    std::vector<std::u32string> names;
+    for (const auto& rule : links::presetRules()) names.push_back(rule.name);
+    return names;
+}
+
+std::vector<std::u32string> names(const std::vector<RuleListEntry>& rules) {
+    std::vector<std::u32string> out;
+    for (const auto& rule : rules) out.push_back(rule.name);
+    return out;
+}
+
+} // namespace
+
+TEST(Database, FirstStartCreatesBothTablesAndGivesDefaults) {
+    TempFolder folder;
+    const settings::LoadedSetup loaded = settings::initializeSetup();
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "system.db"));
+    EXPECT_EQ(loaded.settings, settings::StoredSettings{});
+    EXPECT_EQ(names(loaded.rules), presetNames());
+
+    QueryResult setupColumns = getDatabFromSQL("SELECT name FROM pragma_table_info('setup')");
+    EXPECT_EQ(column(setupColumns, 0), (std::vector<std::string>{"id", "name", "value"}));
+    QueryResult screenColumns = getDatabFromSQL("SELECT name,type FROM pragma_table_info('screen')");
+    EXPECT_EQ(column(screenColumns, 0),
+              (std::vector<std::string>{"id", "name", "expression", "extraction", "password", "excLocat", "pwLocat",
+                                        "domain", "remarks", "sort", "note"}));
+    EXPECT_EQ(column(screenColumns, 1)[5], "INTEGER");
+}
+
+TEST(Database, PresetRulesGoOnlyIntoANewScreenTable) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
+    ASSERT_FALSE(initDatabase()); // a user who deleted every rule keeps an empty list
+    EXPECT_TRUE(settings::loadRuleList().empty());
+}
+
+TEST(Database, RuleListFollowsSortWithUnorderedRulesFirst) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
+    insertRule("second", 2);
+    insertRule("first", 1);
+    insertRule("never ordered", std::nullopt);
+    std::vector<RuleListEntry> rules = settings::loadRuleList();
+    EXPECT_EQ(names(rules), (std::vector<std::u32string>{U"never ordered", U"first", U"second"}));
+
+    // The rule manager moves "second" to the top: the stored position now names another rule.
+    ASSERT_TRUE(setDatabFromSQL("UPDATE screen SET sort=? WHERE name=?", {std::int64_t{0}, std::string("second")}));
+    rules = settings::loadRuleList();
+    EXPECT_EQ(rules.at(1).name, U"second");
+}
+
+TEST(Database, UpdateDbSetupInsertsOnceThenUpdatesEveryRowOfTheKey) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    EXPECT_EQ(getDatabSetup("TipTime", nullptr, "8"), "8");
+    ASSERT_TRUE(updateDbSetup("TipTime", 3));
+    ASSERT_TRUE(updateDbSetup("TipTime", 4));
+    EXPECT_EQ(column(getDatabFromSQL("SELECT value FROM setup WHERE name=?", {std::string("TipTime")}), 0),
+              std::vector<std::string>{"4"});
+
+    // A key stored twice: the load takes the later row, the next write changes both.
+    ASSERT_TRUE(setDatabFromSQL("INSERT INTO setup (name,value) VALUES ('Screen','1'),('Screen','2')"));
+    EXPECT_EQ(getDatabSetup("Screen"), "1");
+    EXPECT_EQ(settings::initializeSetup().settings.intScreen, 2);
+    ASSERT_TRUE(updateDbSetup("Screen", "5"));
+    EXPECT_EQ(column(getDatabFromSQL("SELECT value FROM setup WHERE name='Screen'"), 0),
+              (std::vector<std::string>{"5", "5"}));
+}
+
+TEST(Database, ValuesAreBoundNeverSpliced) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    const std::string hostile = "it's a \"test\"'); DROP TABLE setup; --";
+    ASSERT_TRUE(updateDbSetup(hostile, hostile));
+    EXPECT_EQ(getDatabSetup(hostile), hostile);
+    EXPECT_TRUE(getDatabFromSQL("SELECT COUNT(*) FROM setup").ok);
+}
+
+TEST(Database, EverySettingSurvivesSaveAndLoad) {
+    TempFolder folder;
+    ASSERT_TRUE(settings::initializeSetup().ok);
+    settings::StoredSettings s;
+    s.intTipTime = 0;
+    s.isEditableTextBox = 1;
+    s.isAutoRun = 1;
+    s.isAutoCapture = 1;
+    s.isAutoSave = 0;
+    s.strCode = "BIG5";
+    s.isBlankLine = s.isBlankIndent = s.isCleanHtml = false;
+    s.listChkValue = {3, 1};
+    s.intScreen = 1;
+    s.intConnectModel = 2;
+    s.filterHistory = {{U"'\"<>", 1}, {U"噪音", 0}};
+    s.replaceHistory = {{U"单引号' 双引号\"", U"a\nb", 1, 1}, {U"x", U"", 0, 0}};
+    {
+        auto connection = Connection::open();
+        ASSERT_TRUE(connection);
+        for (auto& [key, value] : settings::dialogRows(s)) ASSERT_TRUE(updateDbSetup(key, value, &*connection));
+    }
+    ASSERT_TRUE(settings::saveSetup(s));
+    EXPECT_EQ(settings::initializeSetup().settings, s);
+
+    // A second close with the same values does not add rows.
+    const auto before = getDatabFromSQL("SELECT COUNT(*) FROM setup").rows;
+    ASSERT_TRUE(settings::saveSetup(s));
+    EXPECT_EQ(getDatabFromSQL("SELECT COUNT(*) FROM setup").rows, before);
+}
+
+TEST(Database, LastIdOfATable) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
+    EXPECT_FALSE(getDataTableLastId("screen"));
+    insertRule("a", 1);
+    insertRule("b", 2);
+    const auto last = getDataTableLastId("screen");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(getDatabFromSQL("SELECT name FROM screen WHERE id=?", {*last}).rows.at(0).at(0), DbValue("b"));
+    EXPECT_FALSE(getDataTableLastId("screen; DROP TABLE screen"));
+}
+
+TEST(Database, ErrorsComeBackAsValues) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    EXPECT_FALSE(setDatabFromSQL("INSERT INTO nowhere VALUES (?)", {std::int64_t{1}}));
+    const QueryResult bad = getDatabFromSQL("SELECT nothing FROM nowhere");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.error.empty());
+}
+
+TEST(Database, UnusableFolderGivesDefaultsAndFailsQuietly) {
+    TempFolder folder;
+    // A folder in place of the database stops root too.
+    std::filesystem::create_directory(folder / "system.db");
+    const settings::LoadedSetup loaded = settings::initializeSetup();
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_FALSE(loaded.error.empty());
+    EXPECT_EQ(loaded.settings, settings::StoredSettings{});
+    EXPECT_TRUE(loaded.rules.empty());
+    EXPECT_FALSE(settings::saveSetup(loaded.settings));
+    EXPECT_FALSE(updateDbSetup("TipTime", 3));
+    EXPECT_EQ(getDatabSetup("TipTime", nullptr, "8"), "8");
+    EXPECT_FALSE(getDatabFromSQL("SELECT 1").ok);
+}
+
+TEST(Database, AFileThatIsNotADatabaseIsLeftAlone) {
+    TempFolder folder;
+    TempFolder::write(folder / "system.db", std::string(4096, 'x'));
+    EXPECT_FALSE(settings::initializeSetup().ok);
+    settings::saveSetup(settings::StoredSettings{});
+    EXPECT_EQ(TempFolder::read(folder / "system.db"), std::string(4096, 'x'));
+}
+
+TEST(DbCells, TextAndIntegerForms) {
+    EXPECT_EQ(dbText(DbValue{}), "");
+    EXPECT_EQ(dbText(DbValue(std::int64_t{-12})), "-12");
+    EXPECT_EQ(dbInt(DbValue(std::string(" 42 "))), 42);
+    EXPECT_FALSE(dbInt(DbValue(std::string("4x"))));
+    EXPECT_FALSE(dbInt(DbValue{}));
+}
