@@ -58,7 +58,8 @@ DbRows fetchAll(SQLite::Database& db, const std::string& sql, const std::vector<
     while (query.executeStep()) {
         DbRow row;
         row.reserve(columns);
-        for (int c = 0; c < columns; ++c) row.push_back(cellOf(query.getColumn(c)));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(cellOf(query.getColumn(c)));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -71,8 +72,7 @@ void execute(SQLite::Database& db, const std::string& sql, const std::vector<DbV
 }
 
 bool tableExists(SQLite::Database& db, std::string_view table) {
-    return !fetchAll(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {std::string(table)})
-                .empty();
+    return !fetchAll(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {std::string(table)}).empty();
 }
 
 void insertPresetRules(SQLite::Database& db) {
@@ -83,9 +83,9 @@ void insertPresetRules(SQLite::Database& db) {
     std::int64_t sort = 1;
     for (const links::PresetRule& rule : links::presetRules()) {
         execute(db, sql,
-                {utf::toU8(rule.name), utf::toU8(rule.expression), utf::toU8(rule.extraction),
-                 utf::toU8(rule.password), std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat},
-                 utf::toU8(rule.domain), std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)});
+                {utf::toU8(rule.name), utf::toU8(rule.expression), utf::toU8(rule.extraction), utf::toU8(rule.password),
+                 std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
+                 std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)});
     }
     transaction.commit();
 }
@@ -116,8 +116,10 @@ std::optional<std::int64_t> dbInt(const DbValue& value) {
     if (!s) return std::nullopt;
     std::string_view text(*s);
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int64_t out = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -212,10 +214,10 @@ std::string getDatabSetup(std::string_view key, Connection* connection, std::str
             if (!own) throw std::runtime_error(error);
             connection = &*own;
         }
-        DbRows rows = fetchAll(connection->db(),
-                               withTable("SELECT value FROM {} WHERE name=? ORDER BY id LIMIT 1",
-                                         constant::STR_SETUP_TABLE),
-                               {std::string(key)});
+        DbRows rows =
+            fetchAll(connection->db(),
+                     withTable("SELECT value FROM {} WHERE name=? ORDER BY id LIMIT 1", constant::STR_SETUP_TABLE),
+                     {std::string(key)});
         if (rows.empty() || rows.front().empty()) return std::string(defaultValue);
         return dbText(rows.front().front());
     } catch (const std::exception& e) {

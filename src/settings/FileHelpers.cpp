@@ -2,9 +2,9 @@
 
 #include "common/Utf.h"
 
+#include <uchardet/uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
-#include <uchardet/uchardet.h>
 
 #include <atomic>
 #include <cstdio>
@@ -62,13 +62,18 @@ std::u32string decodeUtf8Dropping(std::string_view bytes) {
         }
         size_t len = 0;
         char32_t cp = 0, min = 0;
-        if (b >= 0xC2 && b <= 0xDF) len = 2, cp = b & 0x1F, min = 0x80;
-        else if (b >= 0xE0 && b <= 0xEF) len = 3, cp = b & 0x0F, min = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4) len = 4, cp = b & 0x07, min = 0x10000;
+        if (b >= 0xC2 && b <= 0xDF)
+            len = 2, cp = b & 0x1F, min = 0x80;
+        else if (b >= 0xE0 && b <= 0xEF)
+            len = 3, cp = b & 0x0F, min = 0x800;
+        else if (b >= 0xF0 && b <= 0xF4)
+            len = 4, cp = b & 0x07, min = 0x10000;
         bool good = len != 0 && i + len <= n;
         for (size_t k = 1; good && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) good = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
+            if ((p[i + k] & 0xC0) != 0x80)
+                good = false;
+            else
+                cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         if (good && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) good = false;
         if (!good) {
@@ -175,8 +180,8 @@ EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     }
     if (U_FAILURE(status)) {
         result.status = Status::Unmappable;
-        result.error = std::string("a character cannot be written in ") + std::string(encoding) + " (" +
-                       u_errorName(status) + ")";
+        result.error =
+            std::string("a character cannot be written in ") + std::string(encoding) + " (" + u_errorName(status) + ")";
         return result;
     }
     bytes.resize(produced);

@@ -66,7 +66,8 @@ bool saveSetup(const StoredSettings& settings) {
         std::cerr << "updateDbSetup:" << error << '\n';
         return false;
     }
-    for (const auto& [key, value] : settingsRows(settings)) publicMethods::updateDbSetup(key, value, &*connection);
+    for (const auto& [key, value] : settingsRows(settings))
+        publicMethods::updateDbSetup(key, value, &*connection);
     return true;
 }
 

@@ -44,15 +44,19 @@ std::vector<int> parseIds(const std::string* text) {
     return ids;
 }
 
-std::string numbered(const char* word, int n) { return word + std::to_string(n); }
+std::string numbered(const char* word, int n) {
+    return word + std::to_string(n);
+}
 
 } // namespace
 
 bool parseInt(std::string_view text, int& out) {
     // Python-style int(): blanks around the digits, an optional sign.
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     int value = 0;
@@ -64,7 +68,8 @@ bool parseInt(std::string_view text, int& out) {
 
 StoredSettings loadSettings(const std::vector<SetupRow>& rows) {
     SetupMap map;
-    for (const auto& [key, value] : rows) map[key] = value; // a later row of a key wins
+    for (const auto& [key, value] : rows)
+        map[key] = value; // a later row of a key wins
 
     StoredSettings s;
     s.intTipTime = intOr(map, "TipTime", s.intTipTime);
@@ -136,11 +141,16 @@ std::vector<SetupRow> settingsRows(const StoredSettings& s) {
 }
 
 std::vector<SetupRow> dialogRows(const StoredSettings& s) {
-    return {{"AutoStart", std::to_string(s.isAutoRun)},  {"Capture", std::to_string(s.isAutoCapture)},
-            {"EditEnable", std::to_string(s.isEditableTextBox)}, {"AutoSave", std::to_string(s.isAutoSave)},
-            {"TextCode", s.strCode}, {"TipTime", std::to_string(s.intTipTime)}};
+    return {{"AutoStart", std::to_string(s.isAutoRun)},
+            {"Capture", std::to_string(s.isAutoCapture)},
+            {"EditEnable", std::to_string(s.isEditableTextBox)},
+            {"AutoSave", std::to_string(s.isAutoSave)},
+            {"TextCode", s.strCode},
+            {"TipTime", std::to_string(s.intTipTime)}};
 }
 
-int selectedScreen(int screen, int count) { return screen >= 0 && screen < count ? screen : 0; }
+int selectedScreen(int screen, int count) {
+    return screen >= 0 && screen < count ? screen : 0;
+}
 
 } // namespace settings

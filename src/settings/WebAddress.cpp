@@ -5,11 +5,13 @@ namespace {
 
 bool isBlank(char32_t c) {
     return c == U' ' || (c >= U'\t' && c <= U'\r') || (c >= 0x1C && c <= 0x1F) || c == 0x85 || c == 0xA0 ||
-           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
-bool isAsciiAlpha(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool isAsciiAlpha(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 bool isSchemeChar(char32_t c) {
     return isAsciiAlpha(c) || (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'.';
 }
@@ -25,7 +27,8 @@ std::u32string lower(std::u32string_view text) {
 size_t schemeLength(std::u32string_view text) {
     if (text.empty() || !isAsciiAlpha(text.front())) return 0;
     size_t i = 1;
-    while (i < text.size() && isSchemeChar(text[i])) ++i;
+    while (i < text.size() && isSchemeChar(text[i]))
+        ++i;
     return i < text.size() && text[i] == U':' ? i : 0;
 }
 
@@ -39,8 +42,10 @@ bool hasHost(std::u32string_view afterSlashes) {
 } // namespace
 
 std::optional<std::u32string> webAddressToOpen(std::u32string_view address) {
-    while (!address.empty() && isBlank(address.front())) address.remove_prefix(1);
-    while (!address.empty() && isBlank(address.back())) address.remove_suffix(1);
+    while (!address.empty() && isBlank(address.front()))
+        address.remove_prefix(1);
+    while (!address.empty() && isBlank(address.back()))
+        address.remove_suffix(1);
     if (address.empty()) return std::nullopt;
     for (char32_t c : address)
         if (c < 0x20 || c == 0x7F || isBlank(c)) return std::nullopt;

@@ -14,25 +14,28 @@ namespace {
 
 std::vector<std::string> column(const QueryResult& result, size_t index) {
     std::vector<std::string> out;
-    for (const DbRow& row : result.rows) out.push_back(dbText(row.at(index)));
+    for (const DbRow& row : result.rows)
+        out.push_back(dbText(row.at(index)));
     return out;
 }
 
 void insertRule(const std::string& name, std::optional<std::int64_t> sort) {
-    ASSERT_TRUE(setDatabFromSQL("INSERT INTO screen (name,expression,sort) VALUES (?,?,?)",
-                                {name, std::string("https://pan.example.com/s/*"),
-                                 sort ? DbValue(*sort) : DbValue(std::monostate{})}));
+    ASSERT_TRUE(setDatabFromSQL(
+        "INSERT INTO screen (name,expression,sort) VALUES (?,?,?)",
+        {name, std::string("https://pan.example.com/s/*"), sort ? DbValue(*sort) : DbValue(std::monostate{})}));
 }
 
 std::vector<std::u32string> presetNames() {
     std::vector<std::u32string> names;
-    for (const auto& rule : links::presetRules()) names.push_back(rule.name);
+    for (const auto& rule : links::presetRules())
+        names.push_back(rule.name);
     return names;
 }
 
 std::vector<std::u32string> names(const std::vector<RuleListEntry>& rules) {
     std::vector<std::u32string> out;
-    for (const auto& rule : rules) out.push_back(rule.name);
+    for (const auto& rule : rules)
+        out.push_back(rule.name);
     return out;
 }
 
@@ -125,7 +128,8 @@ TEST(Database, EverySettingSurvivesSaveAndLoad) {
     {
         auto connection = Connection::open();
         ASSERT_TRUE(connection);
-        for (auto& [key, value] : settings::dialogRows(s)) ASSERT_TRUE(updateDbSetup(key, value, &*connection));
+        for (auto& [key, value] : settings::dialogRows(s))
+            ASSERT_TRUE(updateDbSetup(key, value, &*connection));
     }
     ASSERT_TRUE(settings::saveSetup(s));
     EXPECT_EQ(settings::initializeSetup().settings, s);

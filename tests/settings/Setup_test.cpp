@@ -8,7 +8,9 @@ using namespace settings;
 
 namespace {
 
-StoredSettings load(std::vector<SetupRow> rows) { return loadSettings(rows); }
+StoredSettings load(std::vector<SetupRow> rows) {
+    return loadSettings(rows);
+}
 
 StoredSettings everyKeySet() {
     StoredSettings s;
@@ -26,8 +28,8 @@ StoredSettings everyKeySet() {
     s.intConnectModel = 3;
     for (int n = 1; n <= 15; ++n) {
         s.filterHistory.push_back({U"噪" + std::u32string(n, U'x'), n % 2});
-        s.replaceHistory.push_back({U"it's \"quoted\" " + std::u32string(n, U'f'), U"替换\n" + std::u32string(n, U'r'),
-                                    n % 2, (n + 1) % 2});
+        s.replaceHistory.push_back(
+            {U"it's \"quoted\" " + std::u32string(n, U'f'), U"替换\n" + std::u32string(n, U'r'), n % 2, (n + 1) % 2});
     }
     return s;
 }
@@ -78,10 +80,15 @@ TEST(LoadSettings, BadOrOddStoredValues) {
         {{"ConnectModel", "3"}, [](auto& s) { return s.intConnectModel == 3; }, "last joiner"},
         {{"MulScreen", "3,x"}, [](auto& s) { return s.listChkValue.empty(); }, "a bad piece after a good id"},
         {{"MulScreen", "3,,5"}, [](auto& s) { return s.listChkValue.empty(); }, "an empty piece"},
-        {{"MulScreen", "5, 3"}, [](auto& s) { return s.listChkValue == std::vector<int>{5, 3}; }, "ticking order"},
+        {{"MulScreen", "5, 3"},
+         [](auto& s) {
+             return s.listChkValue == std::vector<int>{5, 3};
+         },
+         "ticking order"},
         {{"MulScreen", ""}, [](auto& s) { return s.listChkValue.empty(); }, "none ticked"},
     };
-    for (const Case& c : cases) EXPECT_TRUE(c.holds(load({c.row}))) << c.row.first << "=" << c.row.second << ": " << c.what;
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.holds(load({c.row}))) << c.row.first << "=" << c.row.second << ": " << c.what;
 }
 
 TEST(LoadSettings, LaterRowOfATwiceStoredKeyWins) {
@@ -92,8 +99,11 @@ TEST(LoadSettings, LaterRowOfATwiceStoredKeyWins) {
 
 TEST(LoadSettings, FilterHistoryStopsAtTheFirstIncompleteEntry) {
     // FilterModel2 missing: entry 2 and everything after it are dropped.
-    StoredSettings s = load({{"FilterCode1", "ab"}, {"FilterModel1", "1"}, {"FilterCode2", "cd"},
-                             {"FilterCode3", "ef"}, {"FilterModel3", "0"}});
+    StoredSettings s = load({{"FilterCode1", "ab"},
+                             {"FilterModel1", "1"},
+                             {"FilterCode2", "cd"},
+                             {"FilterCode3", "ef"},
+                             {"FilterModel3", "0"}});
     ASSERT_EQ(s.filterHistory.size(), 1u);
     EXPECT_EQ(s.filterHistory[0], (FilterEntry{U"ab", 1}));
 
@@ -103,9 +113,18 @@ TEST(LoadSettings, FilterHistoryStopsAtTheFirstIncompleteEntry) {
 }
 
 TEST(LoadSettings, ReplaceHistoryStopsAtTheFirstIncompleteEntry) {
-    const StoredSettings s = load({{"Find1", "a"}, {"Replace1", ""}, {"Regular1", "1"}, {"Case1", "0"},
-                                   {"Find2", "b"}, {"Replace2", "c"}, {"Regular2", "0"}, {"Case2", "yes"},
-                                   {"Find3", "d"}, {"Replace3", "e"}, {"Regular3", "0"}, {"Case3", "0"}});
+    const StoredSettings s = load({{"Find1", "a"},
+                                   {"Replace1", ""},
+                                   {"Regular1", "1"},
+                                   {"Case1", "0"},
+                                   {"Find2", "b"},
+                                   {"Replace2", "c"},
+                                   {"Regular2", "0"},
+                                   {"Case2", "yes"},
+                                   {"Find3", "d"},
+                                   {"Replace3", "e"},
+                                   {"Regular3", "0"},
+                                   {"Case3", "0"}});
     ASSERT_EQ(s.replaceHistory.size(), 1u);
     EXPECT_EQ(s.replaceHistory[0], (ReplaceEntry{U"a", U"", 1, 0}));
 
@@ -122,10 +141,10 @@ TEST(SettingsRows, CloseWritesTheKeysInTheirOrder) {
     s.intConnectModel = 1;
     s.isBlankIndent = false;
     const std::vector<SetupRow> expected = {
-        {"Find1", "f1"},      {"Replace1", "r1"},      {"Regular1", "1"},     {"Case1", "0"},
-        {"Find2", "f2"},      {"Replace2", "r2"},      {"Regular2", "0"},     {"Case2", "1"},
-        {"FilterCode1", "c1"}, {"FilterModel1", "1"},  {"BlankLink", "1"},    {"BlankIndent", "0"},
-        {"CleanHtml", "1"},   {"MulScreen", "4,1"},    {"Screen", "2"},       {"ConnectModel", "1"},
+        {"Find1", "f1"},       {"Replace1", "r1"},    {"Regular1", "1"},  {"Case1", "0"},
+        {"Find2", "f2"},       {"Replace2", "r2"},    {"Regular2", "0"},  {"Case2", "1"},
+        {"FilterCode1", "c1"}, {"FilterModel1", "1"}, {"BlankLink", "1"}, {"BlankIndent", "0"},
+        {"CleanHtml", "1"},    {"MulScreen", "4,1"},  {"Screen", "2"},    {"ConnectModel", "1"},
     };
     EXPECT_EQ(settingsRows(s), expected);
 }
@@ -133,7 +152,8 @@ TEST(SettingsRows, CloseWritesTheKeysInTheirOrder) {
 TEST(SettingsRows, EveryKeySurvivesASaveAndALoad) {
     const StoredSettings s = everyKeySet();
     std::vector<SetupRow> rows = dialogRows(s);
-    for (auto& row : settingsRows(s)) rows.push_back(row);
+    for (auto& row : settingsRows(s))
+        rows.push_back(row);
     EXPECT_EQ(loadSettings(rows), s);
 }
 
@@ -141,7 +161,8 @@ TEST(SettingsRows, HistoriesBeyondTheLimitAreNotWritten) {
     StoredSettings s;
     s.filterHistory.assign(20, {U"x", 0});
     size_t filterRows = 0;
-    for (auto& [key, value] : settingsRows(s)) filterRows += key.rfind("Filter", 0) == 0;
+    for (auto& [key, value] : settingsRows(s))
+        filterRows += key.rfind("Filter", 0) == 0;
     EXPECT_EQ(filterRows, 30u);
 }
 

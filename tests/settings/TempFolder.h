@@ -37,7 +37,8 @@ public:
     /// Number of entries in the folder (to see that no temporary file was left).
     size_t entryCount() const {
         size_t n = 0;
-        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(path_)) ++n;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(path_))
+            ++n;
         return n;
     }
 

@@ -1,0 +1,163 @@
+#include "TempFolder.h"
+
+#include "common/Utf.h"
+#include "settings/FileHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+using namespace publicMethods;
+using Status = WriteResult::Status;
+
+namespace {
+
+/// Runs a shell command and gives its standard output (the independent reader: iconv).
+std::string run(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while (pipe && (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        out.append(buffer.data(), n);
+    return out;
+}
+
+std::string iconvToUtf8(const std::filesystem::path& file, const std::string& from) {
+    return run("iconv -f " + from + " -t UTF-8 '" + file.string() + "' 2>/dev/null");
+}
+
+std::string iconvFromUtf8(const std::string& utf8, const std::string& to, const TempFolder& folder) {
+    TempFolder::write(folder / "in.txt", utf8);
+    return run("iconv -f UTF-8 -t " + to + " '" + (folder / "in.txt").string() + "'");
+}
+
+} // namespace
+
+TEST(SaveTextFile, EachEncodingIsReadBackByIconv) {
+    TempFolder folder;
+    // Characters that all six encodings can hold (中文 exist in both GB2312 and BIG5).
+    const std::u32string text = U"中文abc\n第二行 \"引用\" 'x'\n";
+    const std::string expected = utf::toU8(U"中文abc\r\n第二行 \"引用\" 'x'\r\n");
+    for (const char* encoding : {"UTF-8", "GB2312", "GB18030", "GBK", "BIG5", "UTF-16"}) {
+        const auto file = folder / (std::string(encoding) + ".txt");
+        ASSERT_TRUE(saveTextFile(file, text, encoding)) << encoding;
+        EXPECT_EQ(iconvToUtf8(file, encoding), expected) << encoding;
+    }
+    EXPECT_EQ(TempFolder::read(folder / "UTF-8.txt").substr(0, 3), "\xE4\xB8\xAD") << "no byte-order mark";
+}
+
+TEST(SaveTextFile, LineFeedsBecomeCrLfAndNothingElseChanges) {
+    TempFolder folder;
+    ASSERT_TRUE(saveTextFile(folder / "a.txt", U"abc\n"));
+    EXPECT_EQ(TempFolder::read(folder / "a.txt"), "abc\r\n");
+    ASSERT_TRUE(saveTextFile(folder / "b.txt", U"a\r\nb\rc", "UTF-8"));
+    EXPECT_EQ(TempFolder::read(folder / "b.txt"), "a\r\r\nb\rc");
+}
+
+TEST(SaveTextFile, Utf16IsLittleEndianWithAMark) {
+    TempFolder folder;
+    ASSERT_TRUE(saveTextFile(folder / "u.txt", U"a\n中", "UTF-16"));
+    EXPECT_EQ(TempFolder::read(folder / "u.txt"), std::string("\xFF\xFE"
+                                                              "a\0\r\0\n\0\x2D\x4E",
+                                                              10));
+}
+
+TEST(SaveTextFile, FailuresKeepThePreviousFileAndLeaveNoTemporary) {
+    TempFolder folder;
+    const auto file = folder / "keep.txt";
+    TempFolder::write(file, "previous");
+    const size_t entries = folder.entryCount();
+
+    WriteResult r = saveTextFile(file, U"中文 then 體 outside GB2312", "GB2312");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.status, Status::Unmappable);
+    r = saveTextFile(file, U"emoji 😀", "BIG5");
+    EXPECT_EQ(r.status, Status::Unmappable);
+    r = saveTextFile(file, U"text", "NO-SUCH-ENCODING");
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_EQ(TempFolder::read(file), "previous");
+    EXPECT_EQ(folder.entryCount(), entries);
+
+    // A target that cannot be replaced, and a folder that does not exist.
+    std::filesystem::create_directory(folder / "dir");
+    EXPECT_EQ(saveTextFile(folder / "dir", U"x").status, Status::Failed);
+    EXPECT_EQ(saveTextFile(folder / "missing" / "x.txt", U"x").status, Status::Failed);
+    EXPECT_EQ(folder.entryCount(), entries + 1);
+}
+
+TEST(SaveTextFile, ReplacesAnExistingFile) {
+    TempFolder folder;
+    const auto file = folder / "r.txt";
+    TempFolder::write(file, std::string(1000, 'z'));
+    ASSERT_TRUE(saveTextFile(file, U"short"));
+    EXPECT_EQ(TempFolder::read(file), "short");
+}
+
+TEST(WriteFileAtomically, WritesBytesAsGiven) {
+    TempFolder folder;
+    const std::string bytes("PK\x03\x04\0\xFF binary", 14);
+    ASSERT_TRUE(writeFileAtomically(folder / "w.xlsx", bytes));
+    EXPECT_EQ(TempFolder::read(folder / "w.xlsx"), bytes);
+    EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+TEST(GetTextfileContent, DetectsAndDecodesGbk) {
+    TempFolder folder;
+    const std::string utf8 =
+        "这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n第二行也是中文。\n";
+    const std::string gbk = iconvFromUtf8(utf8, "GBK", folder);
+    ASSERT_FALSE(gbk.empty());
+    TempFolder::write(folder / "gbk.txt", gbk);
+    const ReadResult read = getTextfileContent(folder / "gbk.txt");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(utf::toU8(read.text), utf8) << detectFileCode(folder / "gbk.txt");
+}
+
+TEST(GetTextfileContent, LineBreaksBecomeLineFeeds) {
+    TempFolder folder;
+    TempFolder::write(folder / "crlf.txt", "\xEF\xBB\xBF"
+                                           "第一行\r\n第二行\rthird\nend\r\n");
+    const ReadResult read = getTextfileContent(folder / "crlf.txt");
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.text, U"第一行\n第二行\nthird\nend\n");
+}
+
+TEST(GetTextfileContent, UndecodableBytesFallBackToTheValidUtf8) {
+    TempFolder folder;
+    // Detected as UTF-8 but with a stray byte: the valid sequences come back, line breaks untouched.
+    TempFolder::write(folder / "bad.txt", "abc\xE4\xB8\xAD\xFF\xE6\x96\x87\r\nx");
+    const ReadResult read = getTextfileContent(folder / "bad.txt");
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.text, U"abc中文\r\nx");
+}
+
+TEST(DecodeTextBytes, StrictDecodingOrTheUtf8Fallback) {
+    struct Case {
+        std::string bytes, encoding;
+        std::u32string text;
+    };
+    const std::vector<Case> cases = {
+        {"\xD6\xD0\xCE\xC4\r\n", "GBK", U"中文\n"},
+        {"\xD6\xD0\xCE", "GBK", U""},                                 // truncated GBK: no valid UTF-8 either
+        {"ok\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80!", "UTF-8", U"ok!"}, // overlong, surrogate, beyond U+10FFFF
+        {"abc\r\n", "NO-SUCH-ENCODING", U"abc\r\n"},
+        {"caf\xC3\xA9\xFF", "ASCII", U"café"},
+        {"", "utf-8", U""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeTextBytes(c.bytes, c.encoding), c.text) << c.encoding;
+}
+
+TEST(GetTextfileContent, MissingFileIsAnError) {
+    TempFolder folder;
+    EXPECT_FALSE(getTextfileContent(folder / "none.txt").ok);
+    EXPECT_FALSE(getTextfileContent(folder.path()).ok);
+    EXPECT_EQ(detectFileCode(folder / "none.txt"), "utf-8");
+}
+
+TEST(DetectCode, NoAnswerGivesUtf8) {
+    EXPECT_EQ(detectCode(""), "utf-8");
+}
