@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 namespace publicMethods {
 
 /// Opens the file with the program the system associates with its type; failures are ignored.
@@ -13,5 +17,9 @@ void openFile(const QString& path);
 /// handed to the browser; the caller then writes constant::STR_OPEN_WEB_REFUSED to the status line.
 /// The second argument is accepted and not used.
 bool openWebPage(const QString& address, const QString& ignored = QString());
+
+/// What hands a URL to the system (QDesktopServices::openUrl); tests put a recorder in its place.
+/// An empty function restores the real one.
+void setUrlOpener(std::function<bool(const QUrl&)> opener);
 
 } // namespace publicMethods
