@@ -28,6 +28,14 @@ inline constexpr int INT_MAIN_WINDOW_HEIGHT = 550;
 inline constexpr int INT_RECORD_COUNT = 15;
 
 // ---- clipboard ------------------------------------------------------------------------------------
+inline constexpr std::string_view STR_HTML_FORMAT_NAME = "HTML Format";
+// An HTML read gives up after this many attempts, or once this much time has gone by, whichever
+// comes first, so a clipboard that stays busy never stalls a capture.
+inline constexpr int INT_HTML_READ_ATTEMPTS = 50;
+inline constexpr int INT_HTML_READ_BUDGET_MS = 1000;
+// The pause after an access-denied failure is drawn uniformly from [0, 1) divided by this, in seconds.
+inline constexpr int INT_HTML_RETRY_DIVISOR = 50;
+inline constexpr std::string_view STR_CLIPBOARD_ERROR_LINE = "ERROR in Clipboard section of readcomments: %s";
 
 // ---- preprocessing ------------------------------------------------------------------------------
 // Removed by the filter's fixed entries "过滤中文字符" / "过滤汉字及中文字符"; no ASCII in it.
