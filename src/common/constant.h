@@ -106,5 +106,7 @@ inline constexpr std::string_view STR_OPEN_WEB_REFUSED = "只打开 http、https
 // Save dialog of the exports: title "保存为{}", proposed name "捕获数据.{}".
 inline constexpr std::string_view STR_EXPORT_TITLE = "保存为{}";
 inline constexpr std::string_view STR_EXPORT_FILENAME = "捕获数据.{}";
+// The last entry of the single-rule list, whose id in listIds is 0.
+inline constexpr std::string_view STR_CUSTOM_SCREEN = "【自定义规则】";
 
 } // namespace constant
