@@ -84,6 +84,13 @@ inline constexpr int INT_PASSWORD_WINDOW = 200;
 inline constexpr std::u32string_view STR_PASSWORD_PREFIX = U"解压密码：";
 // The rule name of the single-rule panel's custom entry.
 inline constexpr std::u32string_view STR_CUSTOM_RULE_NAME = U"自定义";
+// Marks of the HTML export template, in this order: index, link, code cell, remark, type, loop start, loop end.
+inline constexpr std::array<std::u32string_view, 7> LIST_STR_HTML_INFOS = {
+    U"[@INDEX]", U"[@LINK]", U"[@CODE]", U"[@NOTE]", U"[@TYPE]", U"[@LOOP->]", U"[@<-LOOP]"};
+// Titles and column widths of the link workbook.
+inline constexpr std::array<std::u32string_view, 5> LIST_STR_EXCEL_TITLES = {U"序号", U"链接", U"提取码", U"备注", U"类型"};
+inline constexpr std::array<double, 5> LIST_INT_EXCEL_WIDTHS = {5, 50, 7, 30, 15};
+inline constexpr std::string_view STR_EXCEL_SHEET_NAME = "链接捕获记录";
 
 // ---- text ---------------------------------------------------------------------------------------
 

@@ -1,0 +1,147 @@
+#include "links/ExcelExport.h"
+
+#include "common/Utf.h"
+#include "common/constant.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace publicMethods {
+namespace {
+
+// A cell holds at most 32,767 UTF-16 units; the writer refuses longer texts outright, so the
+// text is cut to what fits rather than losing the whole workbook.
+constexpr size_t kCellLimit = 32767;
+
+std::u32string_view fitCell(std::u32string_view text) {
+    if (text.size() <= kCellLimit / 2) return text;
+    size_t units = 0, n = 0;
+    for (; n < text.size(); ++n) {
+        const size_t w = text[n] > 0xFFFF ? 2 : 1;
+        if (units + w > kCellLimit) break;
+        units += w;
+    }
+    return text.substr(0, n);
+}
+
+// The workbook is first written here, beside the target, so that the final rename stays on one
+// file system.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+    std::random_device seed;
+    std::mt19937_64 gen(seed());
+    const std::filesystem::path dir = target.parent_path();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
+        std::filesystem::path candidate = dir / ("." + target.filename().string() + suffix + ".tmp");
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
+    }
+    return {};
+}
+
+void discard(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
+bool fail(const std::filesystem::path& path, const char* what) {
+    std::fprintf(stderr, "workbook %s: %s\n", path.string().c_str(), what);
+    return false;
+}
+
+} // namespace
+
+bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, const ExcelRowSource& rowAt,
+                        const std::vector<double>& widths) {
+    if (path.empty() || path.filename().empty()) return fail(path, "no file name");
+    if (rowCount > LXW_ROW_MAX) return fail(path, "too many rows");
+    const std::filesystem::path temp = temporaryBeside(path);
+    if (temp.empty()) return fail(path, "no temporary name");
+
+    // The writer takes UTF-8 file names on every platform.
+    const std::u8string u8Name = temp.u8string();
+    const std::string tempName(u8Name.begin(), u8Name.end());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows are written in order, so each can be flushed at once
+    lxw_workbook* workbook = workbook_new_opt(tempName.c_str(), &options);
+    if (!workbook) return fail(path, "cannot create workbook");
+    const std::string sheetName(constant::STR_EXCEL_SHEET_NAME);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.c_str());
+    if (!sheet) {
+        workbook_close(workbook);
+        discard(temp);
+        return fail(path, "cannot add sheet");
+    }
+    for (size_t c = 0; c < widths.size() && c < LXW_COL_MAX; ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
+
+    std::vector<std::u32string_view> cells;
+    std::string utf8;
+    lxw_error error = LXW_NO_ERROR;
+    for (size_t r = 0; r < rowCount && error == LXW_NO_ERROR; ++r) {
+        cells.clear();
+        rowAt(r, cells);
+        for (size_t c = 0; c < cells.size() && c < LXW_COL_MAX; ++c) {
+            if (cells[c].empty()) continue;
+            utf8 = utf::toU8(fitCell(cells[c]));
+            error = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), utf8.c_str(),
+                                           nullptr);
+            if (error != LXW_NO_ERROR) break;
+        }
+    }
+    const lxw_error closed = workbook_close(workbook);
+    if (error == LXW_NO_ERROR) error = closed;
+    if (error != LXW_NO_ERROR) {
+        discard(temp);
+        return fail(path, lxw_strerror(error));
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        discard(temp);
+        return fail(path, ec.message().c_str());
+    }
+    return true;
+}
+
+bool writeExcelDocument(const std::filesystem::path& path, const std::vector<std::vector<std::u32string>>& rows,
+                        const std::vector<double>& widths) {
+    return writeExcelDocument(
+        path, rows.size(),
+        [&rows](size_t r, std::vector<std::u32string_view>& cells) {
+            for (const auto& cell : rows[r])
+                cells.push_back(cell);
+        },
+        widths);
+}
+
+} // namespace publicMethods
+
+namespace links {
+
+bool saveExcelFile(const std::filesystem::path& path, const std::vector<LinkRecord>& records) {
+    if (records.empty()) return true;
+    std::u32string number;
+    const std::vector<double> widths(constant::LIST_INT_EXCEL_WIDTHS.begin(), constant::LIST_INT_EXCEL_WIDTHS.end());
+    return publicMethods::writeExcelDocument(
+        path, records.size() + 1,
+        [&](size_t r, std::vector<std::u32string_view>& cells) {
+            if (r == 0) {
+                cells.assign(constant::LIST_STR_EXCEL_TITLES.begin(), constant::LIST_STR_EXCEL_TITLES.end());
+                return;
+            }
+            const LinkRecord& record = records[r - 1];
+            number.clear();
+            for (char c : std::to_string(r))
+                number.push_back(static_cast<char32_t>(c));
+            cells = {number, record.link, record.code, record.remark, record.type};
+        },
+        widths);
+}
+
+} // namespace links
