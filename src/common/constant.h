@@ -91,6 +91,16 @@ inline constexpr std::array<std::u32string_view, 7> LIST_STR_HTML_INFOS = {
 inline constexpr std::array<std::u32string_view, 5> LIST_STR_EXCEL_TITLES = {U"序号", U"链接", U"提取码", U"备注", U"类型"};
 inline constexpr std::array<double, 5> LIST_INT_EXCEL_WIDTHS = {5, 50, 7, 30, 15};
 inline constexpr std::string_view STR_EXCEL_SHEET_NAME = "链接捕获记录";
+// Status line of the link exports ({} the full path of the file, or the encoding then the path).
+inline constexpr std::string_view STR_EXPORT_NO_LINKS = "未发现存在捕获的链接！";
+inline constexpr std::string_view STR_EXPORT_DONE = "已成功将链接导出到“@2{}@2”文件中！";
+inline constexpr std::string_view STR_EXPORT_HTML_DONE = "已成功将链接导出到“@2{}@2”网页文件中！";
+inline constexpr std::string_view STR_EXPORT_NO_TEMPLATE = "未发现网页模板文件：“@2{}@2”";
+inline constexpr std::string_view STR_EXPORT_TEMPLATE_UNREADABLE = "无法读取网页模板文件：“@1{}@1”";
+inline constexpr std::string_view STR_EXPORT_FAILED = "导出失败：无法写入“@1{}@1”文件！";
+inline constexpr std::string_view STR_EXPORT_UNMAPPABLE = "导出失败：编码“@1{}@1”无法表示其中的某些字符，未写入“@2{}@2”文件！";
+// Caption of the button after an export message that opens the file just written.
+inline constexpr std::string_view STR_OPEN_FILE_BUTTON = " 打开 ";
 
 // ---- text ---------------------------------------------------------------------------------------
 
@@ -115,5 +125,9 @@ inline constexpr std::string_view STR_EXPORT_TITLE = "保存为{}";
 inline constexpr std::string_view STR_EXPORT_FILENAME = "捕获数据.{}";
 // The last entry of the single-rule list, whose id in listIds is 0.
 inline constexpr std::string_view STR_CUSTOM_SCREEN = "【自定义规则】";
+// Status line: an auto-save after a capture could not be written ({} the file, or the encoding then the file).
+inline constexpr std::string_view STR_AUTO_SAVE_FAILED = "自动保存失败：无法写入“@1{}@1”文件！";
+inline constexpr std::string_view STR_AUTO_SAVE_UNMAPPABLE =
+    "自动保存失败：编码“@1{}@1”无法表示其中的某些字符，未写入“@2{}@2”文件！";
 
 } // namespace constant

@@ -124,7 +124,7 @@ bool writeExcelDocument(const std::filesystem::path& path, const std::vector<std
 
 namespace links {
 
-bool saveExcelFile(const std::filesystem::path& path, const std::vector<LinkRecord>& records) {
+bool saveExcelFile(const std::filesystem::path& path, std::span<const LinkRecord> records) {
     if (records.empty()) return true;
     std::u32string number;
     const std::vector<double> widths(constant::LIST_INT_EXCEL_WIDTHS.begin(), constant::LIST_INT_EXCEL_WIDTHS.end());

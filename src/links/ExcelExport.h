@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,6 @@ namespace links {
 
 /// The link table as a workbook: the title row, then the records with their numbers. An empty
 /// table writes nothing and counts as done.
-bool saveExcelFile(const std::filesystem::path& path, const std::vector<LinkRecord>& records);
+bool saveExcelFile(const std::filesystem::path& path, std::span<const LinkRecord> records);
 
 } // namespace links

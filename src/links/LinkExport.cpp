@@ -18,7 +18,9 @@ std::u32string number(size_t index) {
     return out;
 }
 
-char32_t asciiLower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
+char32_t asciiLower(char32_t c) {
+    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+}
 
 size_t findNoCase(std::u32string_view text, std::u32string_view needle, size_t from = 0) {
     if (needle.size() > text.size()) return std::u32string_view::npos;
@@ -39,7 +41,7 @@ void appendHex(std::u32string& out, char32_t c, int digits) {
 
 } // namespace
 
-std::u32string buildTextExport(const std::vector<LinkRecord>& records) {
+std::u32string buildTextExport(std::span<const LinkRecord> records) {
     std::u32string out;
     for (size_t i = 0; i < records.size(); ++i) {
         const LinkRecord& r = records[i];
@@ -91,12 +93,23 @@ std::u32string escapeHtml(std::u32string_view text) {
     out.reserve(text.size());
     for (char32_t c : text) {
         switch (c) {
-        case U'&': out += U"&amp;"; break;
-        case U'<': out += U"&lt;"; break;
-        case U'>': out += U"&gt;"; break;
-        case U'"': out += U"&quot;"; break;
-        case U'\'': out += U"&#39;"; break;
-        default: out += c;
+        case U'&':
+            out += U"&amp;";
+            break;
+        case U'<':
+            out += U"&lt;";
+            break;
+        case U'>':
+            out += U"&gt;";
+            break;
+        case U'"':
+            out += U"&quot;";
+            break;
+        case U'\'':
+            out += U"&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -107,7 +120,9 @@ std::u32string escapeJsInAttribute(std::u32string_view text) {
     out.reserve(text.size());
     for (char32_t c : text) {
         switch (c) {
-        case U'\\': out += U"\\\\"; break;
+        case U'\\':
+            out += U"\\\\";
+            break;
         case U'\'':
         case U'"':
         case U'&':
@@ -158,11 +173,21 @@ std::u32string fillRow(std::u32string_view rowTemplate, size_t index, const Link
         }
         out.append(rowTemplate.substr(pos, open - pos));
         switch (which) {
-        case 0: out += number(index); break;
-        case 1: out += escapeHtml(record.link); break;
-        case 2: out += codeCell(record.code); break;
-        case 3: out += escapeHtml(record.remark); break;
-        case 4: out += escapeHtml(record.type); break;
+        case 0:
+            out += number(index);
+            break;
+        case 1:
+            out += escapeHtml(record.link);
+            break;
+        case 2:
+            out += codeCell(record.code);
+            break;
+        case 3:
+            out += escapeHtml(record.remark);
+            break;
+        case 4:
+            out += escapeHtml(record.type);
+            break;
         }
         pos = open + marks[which].size();
     }
@@ -170,8 +195,11 @@ std::u32string fillRow(std::u32string_view rowTemplate, size_t index, const Link
     return out;
 }
 
-std::u32string buildHtmlExport(std::u32string_view page, const std::vector<LinkRecord>& records) {
-    const HtmlTemplate parts = splitHtmlTemplate(page);
+std::u32string buildHtmlExport(std::u32string_view page, std::span<const LinkRecord> records) {
+    return buildHtmlExport(splitHtmlTemplate(page), records);
+}
+
+std::u32string buildHtmlExport(const HtmlTemplate& parts, std::span<const LinkRecord> records) {
     std::u32string out = parts.head;
     for (size_t i = 0; i < records.size(); ++i) {
         out += U'\n';

@@ -4,15 +4,15 @@
 
 #include "links/LinkRecord.h"
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace links {
 
 /// The text export: one block per record, joined by line feeds, no line feed after the last
 /// block's rule line.
-std::u32string buildTextExport(const std::vector<LinkRecord>& records);
+std::u32string buildTextExport(std::span<const LinkRecord> records);
 
 /// The three pieces of an HTML template; the loop marks themselves belong to none of them.
 struct HtmlTemplate {
@@ -40,7 +40,9 @@ std::u32string codeCell(std::u32string_view code);
 std::u32string fillRow(std::u32string_view rowTemplate, size_t index, const LinkRecord& record);
 
 /// The whole page: head, then each filled row preceded by a line feed, then tail.
-std::u32string buildHtmlExport(std::u32string_view page, const std::vector<LinkRecord>& records);
+std::u32string buildHtmlExport(const HtmlTemplate& parts, std::span<const LinkRecord> records);
+/// The same from the template's text.
+std::u32string buildHtmlExport(std::u32string_view page, std::span<const LinkRecord> records);
 
 /// Sets the value of the first `<meta charset="...">` (letters in any case) to `encoding`, so that
 /// the page declares the encoding it is written in. Nothing changes when there is no such tag.

@@ -17,8 +17,9 @@ namespace {
 class ExcelExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quarrion-xlsx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("quarrion-xlsx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -107,7 +108,8 @@ print(repr(ws['B2'].value), ws['C2'].value, len(ws['D2'].value), ws['E2'].value)
 TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     const fs::path file = dir_ / "record.xlsx";
     std::ofstream(file) << "old";
-    ASSERT_TRUE(links::saveExcelFile(file, {{U"l", U"", U"", U"t"}}));
+    const std::vector<LinkRecord> one = {{U"l", U"", U"", U"t"}};
+    ASSERT_TRUE(links::saveExcelFile(file, one));
     EXPECT_NE(fs::file_size(file), 3u);
     EXPECT_EQ(readBack(file, "print(wb.worksheets[0]['B2'].value)\n"), "l\n");
 
@@ -115,15 +117,15 @@ TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     const fs::path blocked = dir_ / "blocked.xlsx";
     fs::create_directory(blocked);
     fs::create_directory(blocked / "inside");
-    EXPECT_FALSE(links::saveExcelFile(blocked, {{U"l", U"", U"", U"t"}}));
+    EXPECT_FALSE(links::saveExcelFile(blocked, one));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
-    EXPECT_FALSE(links::saveExcelFile(dir_ / "missing-folder" / "x.xlsx", {{U"l", U"", U"", U"t"}}));
+    EXPECT_FALSE(links::saveExcelFile(dir_ / "missing-folder" / "x.xlsx", one));
     EXPECT_EQ(filesIn(), 3u) << "record.xlsx, read.py and the directory only";
 }
 
 TEST_F(ExcelExport, EmptyTableWritesNothing) {
     const fs::path file = dir_ / "record.xlsx";
-    EXPECT_TRUE(links::saveExcelFile(file, {}));
+    EXPECT_TRUE(links::saveExcelFile(file, std::vector<LinkRecord>{}));
     EXPECT_FALSE(fs::exists(file));
 }
 

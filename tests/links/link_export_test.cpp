@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::u32string_view kRule = U"————————————————————";
 
-std::string u8(std::u32string_view s) { return utf::toU8(s); }
+std::string u8(std::u32string_view s) {
+    return utf::toU8(s);
+}
 
 } // namespace
 
@@ -30,7 +32,8 @@ TEST(TextExport, BlockLinesDependOnCodeAndRemark) {
          U"1.【度盘】\nhttps://pan.example/s/1\n提取码：ab12\n备注：第一集\n" + rule},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(u8(links::buildTextExport({c.record})), u8(c.expected)) << u8(c.record.code) << "|" << u8(c.record.remark);
+        EXPECT_EQ(u8(links::buildTextExport(std::vector<LinkRecord>{c.record})), u8(c.expected))
+            << u8(c.record.code) << "|" << u8(c.record.remark);
 }
 
 TEST(TextExport, BlocksJoinedByOneLineFeedAndNoFinalLineFeed) {
@@ -38,7 +41,7 @@ TEST(TextExport, BlocksJoinedByOneLineFeedAndNoFinalLineFeed) {
     const std::u32string rule(kRule);
     EXPECT_EQ(u8(links::buildTextExport(records)),
               u8(U"1.【A】\nL1\n提取码：c1\n" + rule + U"\n2.【B】\nL2\n备注：r2\n" + rule));
-    EXPECT_TRUE(links::buildTextExport({}).empty());
+    EXPECT_TRUE(links::buildTextExport(std::vector<LinkRecord>{}).empty());
 }
 
 TEST(HtmlTemplateSplit, LoopMarksSeparateHeadRowAndTail) {
@@ -80,7 +83,7 @@ TEST(HtmlExport, MarksInHeadAndTailStayAndRowsArePrecededByLineFeeds) {
 TEST(HtmlExport, EmptyRowTemplateGivesOneLineFeedPerRecord) {
     const std::vector<LinkRecord> records(3, LinkRecord{U"l", U"c", U"n", U"t"});
     EXPECT_EQ(u8(links::buildHtmlExport(U"HEAD[@LOOP->][@<-LOOP]TAIL", records)), "HEAD\n\n\nTAIL");
-    EXPECT_EQ(u8(links::buildHtmlExport(U"HEAD[@LOOP->]row[@<-LOOP]TAIL", {})), "HEADTAIL");
+    EXPECT_EQ(u8(links::buildHtmlExport(U"HEAD[@LOOP->]row[@<-LOOP]TAIL", std::vector<LinkRecord>{})), "HEADTAIL");
 }
 
 TEST(HtmlExport, CodeCellFillsBothPlacesAndIsEmptyForNoCode) {
