@@ -46,6 +46,7 @@ class Dom(html.parser.HTMLParser):
         super().__init__()
         self.rows, self.stack, self.counts, self.texts, self.anchors, self.buttons = [], [], {}, {}, [], []
         self.in_body_rows = False
+        self.in_cell = False
         self.current_id = None
 
     def handle_starttag(self, tag, attrs):
@@ -57,6 +58,7 @@ class Dom(html.parser.HTMLParser):
             self.rows.append([])
         elif tag == "td" and self.in_body_rows:
             self.rows[-1].append("")
+            self.in_cell = True
         elif tag == "a" and self.in_body_rows:
             self.anchors.append(attrs.get("href"))
         elif tag == "input" and self.in_body_rows:
@@ -71,11 +73,13 @@ class Dom(html.parser.HTMLParser):
     def handle_endtag(self, tag):
         if tag == "tbody":
             self.in_body_rows = False
+        if tag == "td":
+            self.in_cell = False
         if tag in ("title", "span", "div"):
             self.current_id = None
 
     def handle_data(self, data):
-        if self.in_body_rows and self.rows and self.rows[-1]:
+        if self.in_cell:
             self.rows[-1][-1] += data
         if self.current_id:
             self.texts[self.current_id] += data
