@@ -1,0 +1,387 @@
+#include "app/MainWindow.h"
+
+#include "clipboard/Clipboard.h"
+#include "common/constant.h"
+#include "common/ui/Dialogs.h"
+#include "common/ui/Images.h"
+#include "common/ui/Status.h"
+#include "common/ui/ToolTip.h"
+#include "links/Patterns.h"
+#include "links/ui/LinkTablePanel.h"
+#include "links/ui/RulePanel.h"
+#include "preprocess/ui/CommonSettingsPanel.h"
+#include "text/ui/TextPanel.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static void initAppResources() {
+    Q_INIT_RESOURCE(quarrion_app);
+}
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kListeningSuffix = QStringLiteral("【监听中】");
+
+QFrame* verticalSeparator(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dialogs, QWidget* parent)
+    : QWidget(parent), programDir_(std::move(programDir)),
+      factory_(factory ? std::move(factory) : BackendFactory(&clipboard::createPlatformBackend)),
+      ownDialogs_(dialogs ? nullptr : std::make_unique<WidgetDialogs>()),
+      dialogs_(dialogs ? dialogs : ownDialogs_.get()), context_{state_, *this, *dialogs_, *this, programDir_} {
+    initAppResources();
+    setObjectName("main");
+    initUI();
+    initToolTips();
+    loadImages();
+    setTitle(QString());
+    setIcon(0);
+}
+
+MainWindow::~MainWindow() {
+    // Pollers hand texts to this window: every one must be gone before the window is.
+    if (poller_) poller_->stop();
+    for (auto& old : stoppedPollers_)
+        old->stop();
+    poller_.reset();
+    stoppedPollers_.clear();
+}
+
+// ---- construction ---------------------------------------------------------------------------
+
+void MainWindow::initUI() {
+    const int width = constant::INT_MAIN_WINDOW_WIDTH;
+    const int height = constant::INT_MAIN_WINDOW_HEIGHT;
+    setFixedSize(width, height);
+    setMinimumSize(width, height);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    initUIToolbar();
+
+    auto* frame = new QGroupBox(QStringLiteral("公共设置"), this);
+    frame->setObjectName("commonSettingsFrame");
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(4, 2, 4, 2);
+    commonSettings_ = new CommonSettingsPanel(context_, frame);
+    frameLayout->addWidget(commonSettings_);
+    layout->addWidget(frame);
+    formatText_->store(commonSettings_->isFormatText());
+    connect(commonSettings_, &CommonSettingsPanel::formatTextChanged, this,
+            [this](bool on) { formatText_->store(on); });
+
+    initUITabs();
+    layout->addWidget(ctrl_multiSource, 1);
+    initUIStatus();
+    layout->addWidget(ctrl_textStatus);
+}
+
+void MainWindow::initUIToolbar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName("toolbar");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto button = [&](QToolButton*& target, const char* name, const QString& caption, void (MainWindow::*command)()) {
+        target = new QToolButton(bar);
+        target->setObjectName(name);
+        target->setText(caption);
+        target->setAutoRaise(true);
+        connect(target, &QToolButton::clicked, this, command);
+        row->addWidget(target);
+    };
+    row->addWidget(verticalSeparator(bar));
+    button(ctrl_butNew, "ctrl_butNew", QStringLiteral("新建"), &MainWindow::newCapture);
+    button(ctrl_butCapture, "ctrl_butCapture", QStringLiteral("捕获"), &MainWindow::capture);
+    row->addWidget(verticalSeparator(bar));
+    ctrl_butStart = new QToolButton(bar);
+    ctrl_butStart->setObjectName("ctrl_butStart");
+    ctrl_butStart->setText(QStringLiteral("开始"));
+    ctrl_butStart->setAutoRaise(true);
+    connect(ctrl_butStart, &QToolButton::clicked, this, [this] { start(); });
+    row->addWidget(ctrl_butStart);
+    ctrl_butStop = new QToolButton(bar);
+    ctrl_butStop->setObjectName("ctrl_butStop");
+    ctrl_butStop->setText(QStringLiteral("停止"));
+    ctrl_butStop->setAutoRaise(true);
+    connect(ctrl_butStop, &QToolButton::clicked, this, [this] { stop(); });
+    row->addWidget(ctrl_butStop);
+    row->addWidget(verticalSeparator(bar));
+    button(ctrl_butScreen, "ctrl_butScreen", QStringLiteral("筛选"), &MainWindow::screenManager);
+    button(ctrl_butSetup, "ctrl_butSetup", QStringLiteral("设置"), &MainWindow::openSetupWindow);
+    row->addWidget(verticalSeparator(bar));
+    button(ctrl_butAbout, "ctrl_butAbout", QStringLiteral("关于"), &MainWindow::openAbout);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void MainWindow::initUITabs() {
+    ctrl_multiSource = new QTabWidget(this);
+    ctrl_multiSource->setObjectName("ctrl_multiSource");
+
+    auto* linkTab = new QWidget(ctrl_multiSource);
+    linkTab->setObjectName("linkTab");
+    auto* linkLayout = new QVBoxLayout(linkTab);
+    linkLayout->setContentsMargins(2, 2, 2, 2);
+    rulePanel_ = new RulePanel(context_, linkTab);
+    linkTable_ = new LinkTablePanel(context_, linkTab);
+    linkLayout->addWidget(rulePanel_);
+    linkLayout->addWidget(linkTable_, 1);
+    ctrl_multiSource->addTab(linkTab, QStringLiteral(" 链接捕获 "));
+
+    auto* textTab = new QWidget(ctrl_multiSource);
+    textTab->setObjectName("textTab");
+    auto* textLayout = new QVBoxLayout(textTab);
+    textLayout->setContentsMargins(2, 2, 2, 2);
+    textPanel_ = new TextPanel(context_, textTab);
+    textLayout->addWidget(textPanel_);
+    ctrl_multiSource->addTab(textTab, QStringLiteral(" 文本捕获 "));
+
+    // Connected after the tabs exist, so the first tab's initial selection writes no message.
+    connect(ctrl_multiSource, &QTabWidget::currentChanged, this, &MainWindow::onClickChangeModel);
+}
+
+void MainWindow::initUIStatus() {
+    ctrl_textStatus = new QTextEdit(this);
+    ctrl_textStatus->setObjectName("ctrl_textStatus");
+    ctrl_textStatus->setReadOnly(true);
+    ctrl_textStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = ctrl_textStatus->font();
+    font.setPointSize(9);
+    ctrl_textStatus->setFont(font);
+    ctrl_textStatus->setFrameShape(QFrame::Panel);
+    ctrl_textStatus->setFrameShadow(QFrame::Raised);
+    ctrl_textStatus->setLineWidth(1);
+    QPalette palette = ctrl_textStatus->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    ctrl_textStatus->setPalette(palette);
+    ctrl_textStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ctrl_textStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ctrl_textStatus->document()->setDocumentMargin(2);
+    const int lines = QFontMetrics(font).lineSpacing() * 2;
+    ctrl_textStatus->setFixedHeight(lines + 2 * ctrl_textStatus->frameWidth() + 4);
+}
+
+void MainWindow::initToolTips() {
+    createToolTip(ctrl_butNew, QStringLiteral("创建新的捕获任务\n将@2清除@2捕获到的@2数据@2"));
+    createToolTip(ctrl_butCapture, QStringLiteral("@1捕获@1当前剪切板中数据"));
+    createToolTip(ctrl_butStart,
+                  QStringLiteral("开始进入剪切板@1监听模式@1\n当剪切板内容@2发生变化@2时自动@2捕获@2数据"));
+    createToolTip(ctrl_butStop, QStringLiteral("@1停止监听@1剪切板内容"));
+    createToolTip(ctrl_butScreen, QStringLiteral("打开@1链接筛选管理@1窗口\n允许修改、添加、删除@2筛选规则@2"));
+    createToolTip(ctrl_butSetup, QStringLiteral("打开@1软件设置@1窗口"));
+}
+
+void MainWindow::loadImages() {
+    struct Entry {
+        const char* file;
+        const char* button;
+    };
+    // Toolbar, then the buttons of the link table and the text box, by their control names. A
+    // panel that does not have a button (yet) is simply skipped.
+    static const Entry entries[] = {
+        {"new.png", "ctrl_butNew"},       {"capture.png", "ctrl_butCapture"}, {"start.ico", "ctrl_butStart"},
+        {"stop.png", "ctrl_butStop"},     {"screen.ico", "ctrl_butScreen"},   {"setup.ico", "ctrl_butSetup"},
+        {"about.png", "ctrl_butAbout"},   {"open.png", "ctrl_butOpen2"},      {"copy.png", "ctrl_butCopy"},
+        {"copy.png", "ctrl_butCopy2"},    {"o_c.png", "ctrl_butOpen"},        {"delRep.png", "ctrl_butDelRep"},
+        {"delete.png", "ctrl_butDelete"}, {"clean.png", "ctrl_butCleanLink"}, {"clean.png", "ctrl_butClean"},
+        {"top.png", "ctrl_butTop"},       {"up.png", "ctrl_butUp"},           {"down.png", "ctrl_butDown"},
+        {"bottom.png", "ctrl_butBottom"}, {"text.png", "ctrl_butText"},       {"text.png", "ctrl_butText2"},
+        {"excel.png", "ctrl_butExcel"},   {"html.png", "ctrl_butHtml"},       {"undo.png", "ctrl_butUndo"},
+    };
+    for (const Entry& entry : entries) {
+        if (auto* control = findChild<QAbstractButton*>(QString::fromLatin1(entry.button)))
+            publicMethods::loadImage(programDir_, QString::fromLatin1(entry.file), control);
+    }
+    auto tabImage = [this](QTabWidget* tabs, int index, const char* file) {
+        if (!tabs || index >= tabs->count()) return;
+        const QPixmap image = publicMethods::loadImage(programDir_, QString::fromLatin1(file));
+        if (!image.isNull()) tabs->setTabIcon(index, QIcon(image));
+    };
+    tabImage(ctrl_multiSource, 0, "link.png");
+    tabImage(ctrl_multiSource, 1, "text.png");
+    auto* multiScreen = findChild<QTabWidget*>(QStringLiteral("ctrl_multiScreen"));
+    tabImage(multiScreen, 0, "screen1.png");
+    tabImage(multiScreen, 1, "screen2.png");
+}
+
+// ---- title, icon, status, tooltips ------------------------------------------------------------
+
+void MainWindow::setTitle(const QString& suffix) {
+    setWindowTitle(
+        QStringLiteral("%1    ——%2 %3").arg(qs(constant::STR_SOFTWARE_NAME), qs(constant::STR_VERSION_NUMBER), suffix));
+}
+
+void MainWindow::setIcon(int model) {
+    // The idle icon is built into the program; Qt takes icons from memory, so no temporary file is needed.
+    if (model == 0) {
+        setWindowIcon(QIcon(QStringLiteral(":/quarrion/quarrion.ico")));
+        return;
+    }
+    const QPixmap listening = publicMethods::loadImage(programDir_, QStringLiteral("start.ico"));
+    if (!listening.isNull()) setWindowIcon(QIcon(listening));
+}
+
+void MainWindow::setStatusContent(const QString& text, QWidget* embedded, bool cleare) {
+    publicMethods::setStatusContent(ctrl_textStatus, text, embedded, cleare);
+}
+
+void MainWindow::createToolTip(QWidget* control, const QString& text) {
+    publicMethods::createToolTip(control, text, this, [this] { return state_.intTipTime; });
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+void MainWindow::capture() {
+    if (!uiBackendTried_) {
+        uiBackendTried_ = true;
+        uiBackend_ = factory_();
+    }
+    clipboard::ClipboardRead read;
+    if (uiBackend_) read = clipboard::getClipboardText(*uiBackend_, commonSettings_->isFormatText());
+    // A failed read is the empty text; secret content is never taken in.
+    const std::u32string text = read.secret ? std::u32string() : read.text;
+    handleMethod(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void MainWindow::start(int info) {
+    if (state_.isListening) return;
+    if (state_.isAutoCapture == 1 && info == 1) capture();
+
+    reapPollers();
+    const quint64 generation = ++generation_;
+    activeGeneration_ = generation;
+    poller_ = std::make_unique<captureClipboard>(0.2, factory_, formatText_, [this, generation](std::u32string text) {
+        const QString handed = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        QMetaObject::invokeMethod(
+            this, [this, handed, generation] { receivePolled(handed, generation); }, Qt::QueuedConnection);
+    });
+    poller_->start();
+
+    state_.isListening = true;
+    ctrl_butCapture->setEnabled(false);
+    setTitle(kListeningSuffix);
+    setIcon(1);
+    if (info == 1) setStatusContent(QStringLiteral("已经开始对系统剪切板进行@1监听中@1！"));
+}
+
+void MainWindow::stop(int info) {
+    if (poller_) {
+        poller_->stop();
+        stoppedPollers_.push_back(std::move(poller_));
+    }
+    activeGeneration_ = 0;
+    reapPollers();
+    state_.isListening = false;
+    ctrl_butCapture->setEnabled(true);
+    setTitle(QString());
+    setIcon(0);
+    if (info == 1) setStatusContent(QStringLiteral("已对系统剪切板@1停止监听@1！"));
+}
+
+void MainWindow::reapPollers() {
+    // A stopped poller ends on its own within one poll; only those already ended are joined here,
+    // so the user-interface thread never waits for one.
+    std::erase_if(stoppedPollers_, [](const std::unique_ptr<captureClipboard>& p) { return p->isFinished(); });
+}
+
+void MainWindow::receivePolled(const QString& text, quint64 generation) {
+    if (generation == 0 || generation != activeGeneration_ || !state_.isListening) return;
+    handleMethod(text);
+}
+
+void MainWindow::newCapture() {
+    if (textPanel_->isEmpty() && linkTable_->rowCount() == 0) return;
+    const Dialogs::Answer answer =
+        dialogs_->askYesNoCancel(this, QStringLiteral("新建捕获任务"),
+                                 QStringLiteral("新建任务后原捕获的信息将全部丢失，是否真的要新建任务？\n"
+                                                "建议将捕获到的信息导出到文件中。"));
+    if (answer != Dialogs::Answer::Yes) return;
+    state_.intTextCounter = 0;
+    textPanel_->clearAll();
+    linkTable_->clearAll();
+}
+
+void MainWindow::onClickChangeModel(int index) {
+    state_.intModel = index;
+    setStatusContent(index == 1 ? QStringLiteral("当前已切换到【@2文本捕获模式@2】")
+                                : QStringLiteral("当前已切换到【@2链接捕获模式@2】"));
+}
+
+void MainWindow::show() {
+    initSetup();
+    rulePanel_->onChangeScreen();
+    if (state_.isAutoRun == 1) start();
+    QWidget::show();
+}
+
+void MainWindow::colse() {
+    saveSetup();
+    if (poller_) stop(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    colse();
+    event->accept();
+}
+
+void MainWindow::screenManager() {}
+void MainWindow::openSetupWindow() {}
+void MainWindow::openAbout() {}
+
+// ---- dispatch ---------------------------------------------------------------------------------
+
+void MainWindow::handleMethod(const QString& captured) {
+    const int index = linkTable_->rowCount();
+    QString text = commonSettings_->baseSetupChange(captured, 1);
+    if (state_.intModel == 1) {
+        text = textPanel_->getTextContent(text);
+        if (textPanel_->insertTextContent(text)) {
+            setStatusContent(QStringLiteral("已成功追加@1%1@1字的文本信息，累计捕获信息@1%2@1处！")
+                                 .arg(text.toUcs4().size())
+                                 .arg(state_.intTextCounter));
+        }
+    } else {
+        const QList<uint> ucs4 = text.toUcs4();
+        const std::u32string trimmed = publicMethods::deleteBlankLine(std::u32string(ucs4.begin(), ucs4.end()), 1);
+        text = QString::fromUcs4(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+        const std::optional<int> appended = captureLinks(text, index);
+        if (!appended) return;
+        setStatusContent(QStringLiteral("已成功捕获到@1%1@1条链接！双击链接可修改信息。").arg(*appended));
+    }
+    autoSaveCaptureDatas();
+    commonSettings_->recordFilterLog();
+    commonSettings_->recordReplaceLog();
+}
+
+std::optional<int> MainWindow::captureLinks(const QString&, int) {
+    // Link extraction and the rows of the link table come with the link subsystem; until then a
+    // capture in link mode finds no links.
+    return 0;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The main window: toolbar, common settings, the link and text tabs, the status line; the capture
+// commands and the dispatcher through which every captured text passes.
+
+#include "app/CaptureClipboard.h"
+#include "common/ui/AppContext.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CommonSettingsPanel;
+class Dialogs;
+class LinkTablePanel;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class RulePanel;
+class TextPanel;
+
+class MainWindow final : public QWidget, public StatusLine, public CaptureControl {
+    Q_OBJECT
+public:
+    using BackendFactory = captureClipboard::BackendFactory;
+
+    /// `factory` makes a clipboard backend for the thread that calls it (the platform's when empty);
+    /// `dialogs` answers the questions (the real boxes when null).
+    explicit MainWindow(QString programDir, BackendFactory factory = {}, Dialogs* dialogs = nullptr,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The start sequence: settings and rules loaded, single-rule fields filled, listening started
+    /// when AutoStart is on, then the window shown; the caller then runs the event loop.
+    void show();
+    /// Dispatches one captured text to the mode of the open tab.
+    void handleMethod(const QString& text);
+    /// Reads the clipboard once and dispatches it.
+    void capture();
+    void start(int info = 1) override;
+    void stop(int info = 1) override;
+    /// Empties both collections after asking, when either holds anything.
+    void newCapture();
+    void onClickChangeModel(int index);
+    void setTitle(const QString& suffix);
+    /// 0 the idle icon, anything else the listening icon.
+    void setIcon(int model = 0);
+    /// The close handler: settings saved, poller stopped.
+    void colse();
+
+    void setStatusContent(const QString& text, QWidget* embedded = nullptr, bool cleare = true) override;
+    /// A tooltip that reads this window's current tip time on every pointer entry.
+    void createToolTip(QWidget* control, const QString& text);
+
+    void screenManager();
+    void openSetupWindow();
+    void openAbout();
+
+    /// A text handed over by the poller of `generation`; dropped unless that poller is the running one.
+    void receivePolled(const QString& text, quint64 generation);
+    /// Generation of the running poller; 0 when not listening.
+    quint64 pollerGeneration() const { return activeGeneration_; }
+
+    AppState& appState() { return state_; }
+    AppContext& context() { return context_; }
+    CommonSettingsPanel* commonSettingsPanel() const { return commonSettings_; }
+    RulePanel* rulePanel() const { return rulePanel_; }
+    LinkTablePanel* linkTablePanel() const { return linkTable_; }
+    TextPanel* textPanel() const { return textPanel_; }
+    QTextEdit* statusArea() const { return ctrl_textStatus; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void initUI();
+    void initUIToolbar();
+    void initUITabs();
+    void initUIStatus();
+    void initToolTips();
+    void loadImages();
+
+    // Settings load and save, and auto-save, live in MainWindowSetup.cpp.
+    void initSetup();
+    void saveSetup();
+    void autoSaveCaptureDatas();
+
+    /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
+    std::optional<int> captureLinks(const QString& text, int index);
+    void reapPollers();
+
+    AppState state_;
+    QString programDir_;
+    BackendFactory factory_;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_;
+    AppContext context_;
+    std::unique_ptr<clipboard::ClipboardBackend> uiBackend_;
+    bool uiBackendTried_ = false;
+    std::shared_ptr<std::atomic<bool>> formatText_ = std::make_shared<std::atomic<bool>>(false);
+
+    std::unique_ptr<captureClipboard> poller_;
+    std::vector<std::unique_ptr<captureClipboard>> stoppedPollers_;
+    quint64 generation_ = 0;
+    quint64 activeGeneration_ = 0;
+
+    QToolButton* ctrl_butNew = nullptr;
+    QToolButton* ctrl_butCapture = nullptr;
+    QToolButton* ctrl_butStart = nullptr;
+    QToolButton* ctrl_butStop = nullptr;
+    QToolButton* ctrl_butScreen = nullptr;
+    QToolButton* ctrl_butSetup = nullptr;
+    QToolButton* ctrl_butAbout = nullptr;
+    QTabWidget* ctrl_multiSource = nullptr;
+    QTextEdit* ctrl_textStatus = nullptr;
+
+    CommonSettingsPanel* commonSettings_ = nullptr;
+    RulePanel* rulePanel_ = nullptr;
+    LinkTablePanel* linkTable_ = nullptr;
+    TextPanel* textPanel_ = nullptr;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// A clipboard that several backend objects share, one per thread, as the real system clipboard is
+// shared by the poller's and the window's connections. Counts data reads so tests can tell that
+// an unchanged clipboard is not read.
+
+#include "clipboard/ClipboardBackend.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace testing_clipboard {
+
+struct Store {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::u16string text;
+    bool hasText = false;
+    bool secret = false;
+    std::uint64_t count = 0;
+    int dataReads = 0;
+
+    void put(std::u16string value, bool isSecret = false) {
+        {
+            std::lock_guard lock(mutex);
+            text = std::move(value);
+            hasText = true;
+            secret = isSecret;
+            ++count;
+        }
+        changed.notify_all();
+    }
+    int reads() {
+        std::lock_guard lock(mutex);
+        return dataReads;
+    }
+};
+
+class Backend final : public clipboard::ClipboardBackend {
+public:
+    explicit Backend(std::shared_ptr<Store> store) : store_(std::move(store)) {}
+    bool open() override { return true; }
+    bool close() override { return true; }
+    bool empty() override { return true; }
+    std::optional<std::string> getData(unsigned format) override {
+        std::lock_guard lock(store_->mutex);
+        ++store_->dataReads;
+        if (format != clipboard::CF_UNICODETEXT || !store_->hasText) return std::nullopt;
+        std::string bytes(store_->text.size() * 2, '\0');
+        std::memcpy(bytes.data(), store_->text.data(), bytes.size());
+        return bytes;
+    }
+    bool setData(unsigned format, std::string_view bytes) override {
+        if (format != clipboard::CF_UNICODETEXT) return false;
+        std::u16string value(bytes.size() / 2, u'\0');
+        std::memcpy(value.data(), bytes.data(), value.size() * 2);
+        store_->put(std::move(value));
+        return true;
+    }
+    unsigned enumFormats(unsigned previous) override {
+        std::lock_guard lock(store_->mutex);
+        return previous == 0 && store_->hasText ? clipboard::CF_UNICODETEXT : 0;
+    }
+    unsigned registerFormat(std::string_view) override { return 0xC100; }
+    unsigned long lastError() const override { return 0; }
+    std::uint64_t changeCount() override {
+        std::lock_guard lock(store_->mutex);
+        return store_->count;
+    }
+    bool waitForChange(std::chrono::milliseconds timeout) override {
+        std::unique_lock lock(store_->mutex);
+        const std::uint64_t seen = store_->count;
+        return store_->changed.wait_for(lock, timeout, [&] { return store_->count != seen; });
+    }
+    bool isSecret() override {
+        std::lock_guard lock(store_->mutex);
+        return store_->secret;
+    }
+
+private:
+    std::shared_ptr<Store> store_;
+};
+
+} // namespace testing_clipboard
