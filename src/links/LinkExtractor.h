@@ -1,0 +1,54 @@
+#pragma once
+// Link extraction: every link a rule's pattern finds in a captured text, completed with the
+// rule's domain, with the extraction code, archive password and remark found around it.
+// Offsets and lengths are code points.
+
+#include "links/LinkRule.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace links {
+
+struct LinkHit {
+    size_t position = 0; // where the link's match starts in the capture text
+    std::u32string link;
+    std::u32string code;
+    std::u32string remark; // "解压密码：" + password when one was found, then the remark
+    std::u32string ruleName;
+
+    bool operator==(const LinkHit&) const = default;
+};
+
+/// The preprocessing steps extraction runs itself. An empty function leaves the text unchanged.
+struct ExtractHooks {
+    std::function<std::u32string(std::u32string_view)> afterCapture; // baseSetupChange(link, 2)
+    std::function<std::u32string(std::u32string_view)> filterText;   // the noise-character filter
+};
+
+/// The hits of one rule in one text, ordered by position. A rule whose link pattern does not
+/// compile gives no hits (see ruleCompiles); empty matches are never hits.
+std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks = {});
+
+/// The remark of a link that starts at `post` with a match `lenght` long, by remark mode.
+std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, int mode);
+
+/// True when the rule's link pattern (wildcards converted, domain applied) compiles.
+bool ruleCompiles(const LinkRule& rule);
+
+/// Orders hits by position, then link, code, remark and rule name (code point order).
+void sortHits(std::vector<LinkHit>& hits);
+
+struct CompositeResult {
+    std::vector<LinkHit> hits;
+    std::vector<std::u32string> skippedRules; // names of rules whose pattern does not compile
+};
+
+/// The hits of several rules joined and sorted; rules that do not compile are skipped and named.
+CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
+                                 const ExtractHooks& hooks = {});
+
+} // namespace links
