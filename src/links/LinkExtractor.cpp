@@ -103,24 +103,52 @@ std::u32string findValue(const Regex& re, std::u32string_view context, const Fou
     return lastValue(re, slice(context, std::max(beforeFrom, prevEnd), pos));
 }
 
-void appendSplitLines(std::u32string_view text, std::vector<std::u32string_view>& lines) {
-    auto isBreak = [](char32_t c) {
-        return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || (c >= 0x1C && c <= 0x1E) || c == 0x85 ||
-               c == 0x2028 || c == 0x2029;
-    };
-    size_t begin = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!isBreak(text[i])) continue;
-        lines.push_back(text.substr(begin, i - begin));
-        if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-        begin = i + 1;
-    }
-    if (begin < text.size()) lines.push_back(text.substr(begin));
+bool isLineBreak(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
 }
 
-std::u32string joinLines(const std::vector<std::u32string_view>& lines, size_t from, size_t to) {
+// Length of the line break that ends just before `end` (CR LF counts as one break), or 0.
+size_t breakBefore(std::u32string_view text, size_t end) {
+    if (end == 0 || !isLineBreak(text[end - 1])) return 0;
+    return end >= 2 && text[end - 1] == U'\n' && text[end - 2] == U'\r' ? 2 : 1;
+}
+
+// The last n lines of the text, walking back only as far as needed: a remark must not cost
+// time in proportion to everything above the link.
+std::vector<std::u32string_view> lastLines(std::u32string_view text, size_t n) {
+    std::vector<std::u32string_view> lines;
+    if (text.empty()) return lines;
+    size_t end = text.size() - breakBefore(text, text.size()); // a final break opens no line
+    while (lines.size() < n) {
+        size_t start = end;
+        while (start > 0 && !isLineBreak(text[start - 1]))
+            --start;
+        lines.push_back(text.substr(start, end - start));
+        if (start == 0) break;
+        end = start - breakBefore(text, start);
+    }
+    return {lines.rbegin(), lines.rend()};
+}
+
+// The first n lines of the text.
+std::vector<std::u32string_view> firstLines(std::u32string_view text, size_t n) {
+    std::vector<std::u32string_view> lines;
+    size_t begin = 0;
+    while (lines.size() < n && begin < text.size()) {
+        size_t i = begin;
+        while (i < text.size() && !isLineBreak(text[i]))
+            ++i;
+        lines.push_back(text.substr(begin, i - begin));
+        if (i < text.size() && text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+        begin = i + 1;
+    }
+    return lines;
+}
+
+std::u32string joinLines(const std::vector<std::u32string_view>& lines, size_t from) {
     std::u32string out;
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = from; i < lines.size(); ++i) {
         if (i > from) out += U'\n';
         out += lines[i];
     }
@@ -134,18 +162,8 @@ std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, 
     post = std::min(post, text.size());
     const size_t lf = post == 0 ? std::u32string_view::npos : text.rfind(U'\n', post - 1);
     const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
-    if (mode <= 3) {
-        std::vector<std::u32string_view> lines;
-        appendSplitLines(text.substr(0, lineStart), lines);
-        const size_t n = static_cast<size_t>(mode);
-        return joinLines(lines, lines.size() > n ? lines.size() - n : 0, lines.size());
-    }
-    if (mode <= 6) {
-        std::vector<std::u32string_view> lines;
-        appendSplitLines(text.substr(post), lines);
-        const size_t n = static_cast<size_t>(mode - 3);
-        return lines.empty() ? std::u32string() : joinLines(lines, 1, std::min(lines.size(), 1 + n));
-    }
+    if (mode <= 3) return joinLines(lastLines(text.substr(0, lineStart), static_cast<size_t>(mode)), 0);
+    if (mode <= 6) return joinLines(firstLines(text.substr(post), static_cast<size_t>(mode - 3) + 1), 1);
     const size_t lineEnd = std::min(text.find(U'\n', post), text.size());
     const std::u32string_view before = text.substr(lineStart, post - lineStart);
     std::u32string_view after = slice(text, post + lenght, lineEnd);

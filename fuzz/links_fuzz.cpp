@@ -1,0 +1,48 @@
+// Link extraction with arbitrary text and rule fields: it must neither crash nor hang, and every
+// hit must point into the text. The input is split at NUL bytes into the text, the expression,
+// the domain and the two keyword texts; one byte picks the positions and the remark mode.
+#include "common/Utf.h"
+#include "links/LinkExtractor.h"
+#include "links/Patterns.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::u32string> parts;
+    while (parts.size() < 5) {
+        const size_t nul = input.find('\0');
+        parts.push_back(utf::toU32(input.substr(0, nul)));
+        if (nul == std::string_view::npos) {
+            input = {};
+        } else {
+            input.remove_prefix(nul + 1);
+        }
+    }
+    const unsigned modes = input.empty() ? size : static_cast<unsigned char>(input.front());
+    const std::u32string& text = parts[0];
+    links::LinkRule rule{U"fuzz",
+                         parts[1].empty() ? U"*" : parts[1],
+                         parts[2],
+                         parts[3],
+                         parts[4],
+                         static_cast<int>(modes % 3),
+                         static_cast<int>(modes / 3 % 3),
+                         static_cast<int>(modes / 9 % 10)};
+
+    const auto hits = links::getHyperlinksInfo(text, rule);
+    for (const auto& hit : hits) {
+        if (hit.position >= text.size() || hit.link.empty()) std::abort();
+        (void)links::getRemarks(text, hit.position, hit.link.size(), rule.remarks);
+    }
+    (void)links::getCompositeHits(text, {rule, links::LinkRule{U"b", U"[a-z]+", U"", U"码", U"", 0, 0, 9}});
+    (void)publicMethods::supplementWhole(text, parts[2]);
+    (void)publicMethods::rectifyDomain(parts[2]);
+    (void)publicMethods::deleteBlankLine(text, 0);
+    (void)publicMethods::deleteBlankLine(text, 1);
+    return 0;
+}
