@@ -55,18 +55,19 @@ void Converter::feed(char32_t c) {
 
     // Drop the failed candidates and, among those in the same state waiting on the same phrase,
     // every one but the winner.
-    std::vector<bool> drop(machines_.size(), false);
+    std::vector<std::uint8_t>& drop = drop_;
+    drop.assign(machines_.size(), 0);
     for (size_t i = 0; i < machines_.size(); ++i) {
         if (machines_[i].state == StatesMachine::FAIL) {
-            drop[i] = true;
+            drop[i] = 1;
             continue;
         }
         for (size_t j = 0; j < i; ++j) {
             if (drop[j] || machines_[j].state != machines_[i].state || machines_[j].pool != machines_[i].pool) continue;
             if (machines_[i].len < machines_[j].len)
-                drop[j] = true;
+                drop[j] = 1;
             else
-                drop[i] = true;
+                drop[i] = 1;
             break;
         }
     }

@@ -10,6 +10,7 @@
 #include "preprocess/ConvertOutput.h"
 #include "preprocess/StatesMachine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ private:
     std::shared_ptr<const ConvertMap> map_;
     std::vector<StatesMachine> machines_;
     std::vector<StatesMachine> clones_;
+    std::vector<std::uint8_t> drop_;
     ConvertOutput output_;
     std::u32string result_;
     size_t peak_ = 1;
