@@ -22,6 +22,8 @@ struct StageSettings {
     std::u32string replaceText;
     int regular = 0;       ///< int_chkRegular
     int caseSensitive = 0; ///< int_chkCase: 1 compares case-sensitively
+
+    bool operator==(const StageSettings&) const = default;
 };
 
 /// Steps that could not run because a box holds something that is not a valid pattern or template.

@@ -1,10 +1,20 @@
 #pragma once
 // The common-settings panel ("公共设置"): noise filter, character conversion and find/replace,
-// each placed before capture, after capture or off; and "支持格式文本".
+// each placed before capture, after capture or off; and "支持格式文本". The steps themselves are
+// core functions (preprocess/Stages.h); the panel holds their settings and the two histories,
+// which live in the context's AppState.
+
+#include "preprocess/StageRunner.h"
+#include "preprocess/Stages.h"
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 struct AppContext;
+class QCheckBox;
+class QComboBox;
 
 class CommonSettingsPanel final : public QWidget {
     Q_OBJECT
@@ -12,13 +22,25 @@ public:
     CommonSettingsPanel(AppContext& context, QWidget* parent = nullptr);
 
     /// The text after the steps whose stage selector stands at `stage` (1 before, 2 after capture).
+    /// A step whose box holds an invalid pattern or template is skipped and reported in the status line.
     QString baseSetupChange(const QString& text, int stage);
+    std::u32string baseSetupChange(std::u32string_view text, int stage);
+    /// The filter step alone, whatever its stage (link extraction runs it on the text around links).
+    std::u32string filterText(std::u32string_view text);
+    /// StageFault bits of the last baseSetupChange call (0 when every step ran).
+    unsigned lastFaults() const { return lastFaults_; }
+    /// The status-line message for a set of StageFault bits (empty for none).
+    static QString faultMessage(unsigned faults);
+
+    /// What the controls hold now.
+    preprocess::StageSettings stageSettings() const;
     /// "支持格式文本": prefer the HTML fragment of the clipboard.
     bool isFormatText() const;
     /// Put the current filter entry / find-and-replace entry at the head of its history.
     void recordFilterLog();
     void recordReplaceLog();
-    /// Show the stored values of the context's state in the controls / write them back.
+    /// Show the histories of the context's state in the drop-downs / make the state's history lists
+    /// ready to be saved (the controls themselves are never saved).
     void applySettings();
     void storeSettings();
 
@@ -26,5 +48,35 @@ signals:
     void formatTextChanged(bool on);
 
 private:
+    void initUI();
+    void initUI_Tips();
+    void createToolTip(QWidget* control, const QString& text);
+    void status(const QString& text);
+    const preprocess::StageRunner& runner();
+    void fillFilterEntries();
+    void fillFindEntries();
+
+    void onSetState_Filter(int index);
+    void onSetState_Convert(int index);
+    void onSetState_Replace(int index);
+    void onSeletedConvert(int index);
+    void onChooseFilter(int index);
+    void onChooseFind(int index);
+
     AppContext& context_;
+    QComboBox* filterState_ = nullptr;
+    QComboBox* filter_ = nullptr;
+    QComboBox* relation_ = nullptr;
+    QComboBox* convertState_ = nullptr;
+    QComboBox* convert_ = nullptr;
+    QComboBox* replaceState_ = nullptr;
+    QComboBox* find_ = nullptr;
+    QComboBox* replace_ = nullptr;
+    QCheckBox* regular_ = nullptr;
+    QCheckBox* case_ = nullptr;
+    QCheckBox* formatText_ = nullptr;
+
+    std::optional<preprocess::StageRunner> runner_; // rebuilt when the controls change
+    unsigned lastFaults_ = 0;
+    unsigned reportedFaults_ = 0; // after-capture faults already reported for the current runner
 };

@@ -1,0 +1,248 @@
+#include "common/ui/AppContext.h"
+#include "common/ui/Dialogs.h"
+#include "preprocess/ui/CommonSettingsPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct RecordingStatus final : StatusLine {
+    QStringList messages;
+    void setStatusContent(const QString& text, QWidget*, bool) override { messages << text; }
+};
+
+struct NoDialogs final : Dialogs {
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    void info(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString&, const QString&) override {}
+    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
+        return {};
+    }
+};
+
+struct NoCapture final : CaptureControl {
+    void start(int) override {}
+    void stop(int) override {}
+};
+
+class PanelTest : public ::testing::Test {
+protected:
+    PanelTest() : context{state, status, dialogs, capture, QString()} {}
+
+    void build() { panel = std::make_unique<CommonSettingsPanel>(context); }
+    template <typename T> T* child(const char* name) {
+        T* w = panel->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void pick(QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    AppState state;
+    RecordingStatus status;
+    NoDialogs dialogs;
+    NoCapture capture;
+    AppContext context;
+    std::unique_ptr<CommonSettingsPanel> panel;
+};
+
+} // namespace
+
+TEST_F(PanelTest, StartsWithEveryStepOff) {
+    build();
+    for (const char* name : {"ctrl_comFilterState", "ctrl_comConvertState", "ctrl_comReplaceState"})
+        EXPECT_EQ(child<QComboBox>(name)->currentIndex(), 0) << name;
+    EXPECT_EQ(child<QComboBox>("ctrl_comFilterState")->itemText(2), QStringLiteral("先捕获"));
+    EXPECT_EQ(child<QComboBox>("ctrl_comRelation")->currentText(), QStringLiteral("组合"));
+    EXPECT_EQ(child<QComboBox>("ctrl_comConvert")->currentText(), QStringLiteral("全角转半角"));
+    EXPECT_EQ(child<QComboBox>("ctrl_comConvert")->count(), 14);
+    for (const char* name :
+         {"ctrl_comFilter", "ctrl_comRelation", "ctrl_comConvert", "ctrl_comFind", "ctrl_comReplace"})
+        EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QCheckBox>("ctrl_chkRegular")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("ctrl_chkCase")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>("ctrl_chkFormatText")->isEnabled());
+    EXPECT_FALSE(panel->isFormatText());
+    EXPECT_TRUE(child<QComboBox>("ctrl_comFilter")->currentText().isEmpty());
+    EXPECT_EQ(child<QComboBox>("ctrl_comFilter")->count(), 3);
+    EXPECT_TRUE(status.messages.isEmpty());
+    EXPECT_TRUE(child<QWidget>("ctrl_comFind")->property("quarrionToolTip").toString().contains("正则表达式"));
+}
+
+TEST_F(PanelTest, SelectorsEnableTheirBoxes) {
+    build();
+    auto* filterState = child<QComboBox>("ctrl_comFilterState");
+    filterState->setCurrentIndex(2);
+    EXPECT_TRUE(child<QWidget>("ctrl_comFilter")->isEnabled());
+    EXPECT_TRUE(child<QWidget>("ctrl_comRelation")->isEnabled());
+    ASSERT_FALSE(status.messages.isEmpty());
+    EXPECT_TRUE(status.messages.last().startsWith("干扰码大多是为了防网站屏蔽"));
+    filterState->setCurrentIndex(0);
+    EXPECT_FALSE(child<QWidget>("ctrl_comFilter")->isEnabled());
+    EXPECT_FALSE(child<QWidget>("ctrl_comRelation")->isEnabled());
+
+    auto* replaceState = child<QComboBox>("ctrl_comReplaceState");
+    replaceState->setCurrentIndex(1);
+    for (const char* name : {"ctrl_comFind", "ctrl_comReplace", "ctrl_chkRegular", "ctrl_chkCase"})
+        EXPECT_TRUE(child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(status.messages.last().startsWith("替换功能可以很方便地"));
+    replaceState->setCurrentIndex(0);
+    for (const char* name : {"ctrl_comFind", "ctrl_comReplace", "ctrl_chkRegular", "ctrl_chkCase"})
+        EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
+}
+
+TEST_F(PanelTest, ConversionDescriptionFollowsTheStage) {
+    build();
+    auto* convert = child<QComboBox>("ctrl_comConvert");
+    child<QComboBox>("ctrl_comConvertState")->setCurrentIndex(1);
+    EXPECT_TRUE(convert->isEnabled());
+    EXPECT_EQ(status.messages.last(),
+              QStringLiteral("先将剪切板中所有@1全角@1@2字符@2转换为@1半角@1@2字符@2后，再进行捕获。"));
+    pick(convert, 4);
+    EXPECT_EQ(status.messages.last(),
+              QStringLiteral("先将剪切板中所有@1全角@1符合的@2链接字符@2（＝＋－——～！＠＃￥％＆？＼／。·∶＇＂｜）"
+                             "转换为@1半角@1字符后，再进行捕获。"));
+    child<QComboBox>("ctrl_comConvertState")->setCurrentIndex(2);
+    EXPECT_EQ(status.messages.last(),
+              QStringLiteral("先从剪切板中捕获数据，捕获到后再将所有@1全角@1符合的@2链接字符@2（＝＋－——～！＠＃￥％＆"
+                             "？＼／。·∶＇＂｜）转换为@1半角@1字符。"));
+    child<QComboBox>("ctrl_comConvertState")->setCurrentIndex(0);
+    EXPECT_FALSE(convert->isEnabled());
+}
+
+TEST_F(PanelTest, PickingAFilterEntryRestoresItsMode) {
+    state.listFilterCodes = {"xx|yy", "ab"};
+    state.listFilterModel = {1, 0};
+    build();
+    panel->applySettings();
+    auto* filter = child<QComboBox>("ctrl_comFilter");
+    auto* relation = child<QComboBox>("ctrl_comRelation");
+    ASSERT_EQ(filter->count(), 5);
+    EXPECT_EQ(filter->itemText(3), QStringLiteral("xx|yy"));
+    pick(filter, 3);
+    EXPECT_EQ(relation->currentIndex(), 1);
+    pick(filter, 1); // a fixed entry leaves the mode alone
+    EXPECT_EQ(relation->currentIndex(), 1);
+    pick(filter, 4);
+    EXPECT_EQ(relation->currentIndex(), 0);
+}
+
+TEST_F(PanelTest, PickingAFindEntryRestoresReplacementAndFlags) {
+    state.listFinds = {"a+", "b"};
+    state.listReplaces = {"x", "y"};
+    state.listRegs = {1, 0};
+    state.listCases = {0, 1};
+    build();
+    panel->applySettings();
+    auto* find = child<QComboBox>("ctrl_comFind");
+    pick(find, 1);
+    EXPECT_EQ(child<QComboBox>("ctrl_comReplace")->currentText(), QStringLiteral("y"));
+    EXPECT_FALSE(child<QCheckBox>("ctrl_chkRegular")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("ctrl_chkCase")->isChecked());
+    pick(find, 0);
+    EXPECT_EQ(child<QComboBox>("ctrl_comReplace")->currentText(), QStringLiteral("x"));
+    EXPECT_TRUE(child<QCheckBox>("ctrl_chkRegular")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("ctrl_chkCase")->isChecked());
+}
+
+TEST_F(PanelTest, RecordingHistoriesUpdatesStateAndDropDowns) {
+    build();
+    child<QComboBox>("ctrl_comReplaceState")->setCurrentIndex(1);
+    auto* find = child<QComboBox>("ctrl_comFind");
+    auto* replace = child<QComboBox>("ctrl_comReplace");
+    for (int i = 1; i <= 16; ++i) {
+        find->setEditText(QStringLiteral("f%1").arg(i));
+        replace->setEditText(QStringLiteral("r%1").arg(i));
+        panel->recordReplaceLog();
+    }
+    ASSERT_EQ(state.listFinds.size(), 15);
+    EXPECT_EQ(state.listFinds.front(), QStringLiteral("f16"));
+    EXPECT_EQ(find->count(), 15);
+    EXPECT_EQ(replace->itemText(0), QStringLiteral("r16"));
+
+    // Re-use the fifth with a new replacement and flags; picking it later restores them.
+    find->setEditText(state.listFinds[4]);
+    replace->setEditText(QStringLiteral("new"));
+    child<QCheckBox>("ctrl_chkRegular")->setChecked(true);
+    panel->recordReplaceLog();
+    EXPECT_EQ(state.listFinds.front(), QStringLiteral("f12"));
+    EXPECT_EQ(find->itemText(0), QStringLiteral("f12"));
+    EXPECT_EQ(replace->itemText(0), QStringLiteral("new"));
+    child<QCheckBox>("ctrl_chkRegular")->setChecked(false);
+    pick(find, 0);
+    EXPECT_EQ(replace->currentText(), QStringLiteral("new"));
+    EXPECT_TRUE(child<QCheckBox>("ctrl_chkRegular")->isChecked());
+
+    auto* filter = child<QComboBox>("ctrl_comFilter");
+    filter->setEditText("ab");
+    child<QComboBox>("ctrl_comRelation")->setCurrentIndex(1);
+    panel->recordFilterLog();
+    panel->recordFilterLog(); // already an entry now: not recorded twice
+    EXPECT_EQ(state.listFilterCodes, QStringList{"ab"});
+    EXPECT_EQ(state.listFilterModel, QList<int>{1});
+    EXPECT_EQ(filter->count(), 4);
+    EXPECT_EQ(filter->currentText(), QStringLiteral("ab"));
+}
+
+TEST_F(PanelTest, StepsRunFromTheControls) {
+    build();
+    child<QComboBox>("ctrl_comFilterState")->setCurrentIndex(1);
+    child<QComboBox>("ctrl_comFilter")->setEditText("ab");
+    child<QComboBox>("ctrl_comRelation")->setCurrentIndex(1);
+    child<QComboBox>("ctrl_comConvertState")->setCurrentIndex(2);
+    EXPECT_EQ(panel->baseSetupChange(QStringLiteral("ａb１a"), 1), QStringLiteral("ａ１"));
+    EXPECT_EQ(panel->baseSetupChange(QStringLiteral("ａb１a"), 2), QStringLiteral("ab1a"));
+    EXPECT_EQ(panel->lastFaults(), 0u);
+
+    // A filter text that does not compile skips the filter and says which box is wrong.
+    child<QComboBox>("ctrl_comRelation")->setCurrentIndex(0);
+    child<QComboBox>("ctrl_comFilter")->setEditText("(");
+    status.messages.clear();
+    EXPECT_EQ(panel->baseSetupChange(QStringLiteral("a(b"), 1), QStringLiteral("a(b"));
+    EXPECT_EQ(panel->lastFaults(), unsigned(preprocess::FAULT_FILTER_PATTERN));
+    ASSERT_EQ(status.messages.size(), 1);
+    EXPECT_TRUE(status.messages.last().contains("干扰码"));
+
+    child<QComboBox>("ctrl_comReplaceState")->setCurrentIndex(2);
+    child<QComboBox>("ctrl_comFind")->setEditText("(a)");
+    child<QComboBox>("ctrl_comReplace")->setEditText("\\2");
+    child<QCheckBox>("ctrl_chkRegular")->setChecked(true);
+    status.messages.clear();
+    for (int link = 0; link < 3; ++link)
+        EXPECT_EQ(panel->baseSetupChange(QStringLiteral("aa"), 2), QStringLiteral("aa"));
+    EXPECT_EQ(panel->lastFaults(), unsigned(preprocess::FAULT_REPLACE_TEMPLATE));
+    ASSERT_EQ(status.messages.size(), 1); // once, not once per link
+    EXPECT_TRUE(status.messages.last().contains("分组"));
+}
+
+TEST_F(PanelTest, FormatTextCheckBoxSignals) {
+    build();
+    QSignalSpy spy(panel.get(), &CommonSettingsPanel::formatTextChanged);
+    child<QCheckBox>("ctrl_chkFormatText")->setChecked(true);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    EXPECT_TRUE(panel->isFormatText());
+}
+
+TEST_F(PanelTest, StoreSettingsKeepsListsParallelAndCapped) {
+    for (int i = 0; i < 20; ++i)
+        state.listFinds << QString::number(i);
+    state.listReplaces = state.listFinds;
+    state.listRegs = QList<int>(20, 0);
+    state.listCases = QList<int>(18, 1);
+    state.listFilterCodes = {"a", "b"};
+    state.listFilterModel = {0};
+    build();
+    panel->storeSettings();
+    EXPECT_EQ(state.listFinds.size(), 15);
+    EXPECT_EQ(state.listCases.size(), 15);
+    EXPECT_EQ(state.listFilterCodes, QStringList{"a"});
+}
