@@ -8,3 +8,4 @@ LinkTablePanel::LinkTablePanel(AppContext& context, QWidget* parent) : QWidget(p
 
 int LinkTablePanel::rowCount() const { return 0; }
 void LinkTablePanel::clearAll() {}
+std::span<const links::LinkRecord> LinkTablePanel::records() const { return {}; }

@@ -1,7 +1,11 @@
 #pragma once
 // The link table ctrl_treeDatas with its buttons.
 
+#include "links/LinkRecord.h"
+
 #include <QWidget>
+
+#include <span>
 
 struct AppContext;
 
@@ -14,6 +18,8 @@ public:
     int rowCount() const;
     /// Deletes every row (new task).
     void clearAll();
+    /// The rows in table order (exports, auto-save).
+    std::span<const links::LinkRecord> records() const;
 
 private:
     AppContext& context_;
