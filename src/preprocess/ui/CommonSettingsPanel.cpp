@@ -2,6 +2,7 @@
 
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/ToolTip.h"
 #include "preprocess/Histories.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <array>
@@ -72,24 +72,6 @@ QComboBox* editable(QWidget* parent, const char* name) {
 
 void setChars(QWidget* w, int chars) {
     w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('x')) * chars * 2);
-}
-
-// The emphasis markup as rich text, for the tooltips.
-QString richMarkup(const QString& text) {
-    static const QRegularExpression span(QStringLiteral("(@1|@2)(.+?)\\1"));
-    QString out;
-    qsizetype at = 0;
-    for (auto it = span.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out += text.mid(at, m.capturedStart() - at).toHtmlEscaped();
-        const char* colour = m.captured(1) == QLatin1String("@1") ? "red" : "blue";
-        out += QStringLiteral("<span style=\"color:%1\">%2</span>")
-                   .arg(QLatin1String(colour), m.captured(2).toHtmlEscaped());
-        at = m.capturedEnd();
-    }
-    out += text.mid(at).toHtmlEscaped();
-    out.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return QStringLiteral("<qt>") + out + QStringLiteral("</qt>");
 }
 
 } // namespace
@@ -189,9 +171,8 @@ void CommonSettingsPanel::initUI_Tips() {
 }
 
 void CommonSettingsPanel::createToolTip(QWidget* control, const QString& text) {
-    // The markup text is kept on the control, so the shared tooltip window can take it over.
-    control->setProperty("quarrionToolTip", text);
-    control->setToolTip(richMarkup(text));
+    // The display time is read from the state each time the tip opens, as the settings may change it.
+    publicMethods::createToolTip(control, text, this, [this] { return context_.state.intTipTime; });
 }
 
 void CommonSettingsPanel::status(const QString& text) {

@@ -1,5 +1,6 @@
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/ToolTip.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
 
 #include <QCheckBox>
@@ -74,7 +75,10 @@ TEST_F(PanelTest, StartsWithEveryStepOff) {
     EXPECT_TRUE(child<QComboBox>("ctrl_comFilter")->currentText().isEmpty());
     EXPECT_EQ(child<QComboBox>("ctrl_comFilter")->count(), 3);
     EXPECT_TRUE(status.messages.isEmpty());
-    EXPECT_TRUE(child<QWidget>("ctrl_comFind")->property("quarrionToolTip").toString().contains("正则表达式"));
+    for (const char* name : {"ctrl_comFilterState", "ctrl_comFilter", "ctrl_comRelation", "ctrl_comConvertState",
+                             "ctrl_comConvert", "ctrl_chkFormatText", "ctrl_comReplaceState", "ctrl_comFind",
+                             "ctrl_comReplace", "ctrl_chkRegular", "ctrl_chkCase"})
+        EXPECT_NE(publicMethods::toolTipOf(child<QWidget>(name)), nullptr) << name;
 }
 
 TEST_F(PanelTest, SelectorsEnableTheirBoxes) {
