@@ -28,6 +28,24 @@ std::u32string_view fitCell(std::u32string_view text) {
     return text.substr(0, n);
 }
 
+bool isHex(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
+}
+
+// Spreadsheet programs read "_xHHHH_" in a cell as an escaped character; a captured text that holds
+// such a run literally gets its underscore escaped ("_x005F_") so it reads back as written.
+std::u32string protectEscapes(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'_' && i + 6 < text.size() && text[i + 1] == U'x' && isHex(text[i + 2]) && isHex(text[i + 3]) &&
+            isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == U'_')
+            out += U"_x005F";
+        out += text[i];
+    }
+    return out;
+}
+
 // The workbook is first written here, beside the target, so that the final rename stays on one
 // file system.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
@@ -88,7 +106,8 @@ bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, cons
         rowAt(r, cells);
         for (size_t c = 0; c < cells.size() && c < LXW_COL_MAX; ++c) {
             if (cells[c].empty()) continue;
-            utf8 = utf::toU8(fitCell(cells[c]));
+            const std::u32string_view cell = fitCell(cells[c]);
+            utf8 = cell.find(U"_x") == std::u32string_view::npos ? utf::toU8(cell) : utf::toU8(protectEscapes(cell));
             error = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), utf8.c_str(),
                                            nullptr);
             if (error != LXW_NO_ERROR) break;

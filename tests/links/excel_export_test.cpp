@@ -105,6 +105,18 @@ print(repr(ws['B2'].value), ws['C2'].value, len(ws['D2'].value), ws['E2'].value)
     EXPECT_EQ(out, "'a_x0001_z' <&>\"' 32767 😀\n");
 }
 
+TEST_F(ExcelExport, LiteralEscapeRunsAreProtected) {
+    const std::vector<LinkRecord> records = {{U"https://x.example/_x0041_/_x12_", U"", U"", U"t"}};
+    const fs::path file = dir_ / "escape.xlsx";
+    ASSERT_TRUE(links::saveExcelFile(file, records));
+    // Read the sheet's XML itself: the run a spreadsheet program would decode is escaped once.
+    const std::string out = readBack(file, R"(import zipfile, re
+xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+print(re.search(r'<c r="B2"[^>]*><is><t>([^<]*)</t>', xml).group(1))
+)");
+    EXPECT_EQ(out, "https://x.example/_x005F_x0041_/_x12_\n");
+}
+
 TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     const fs::path file = dir_ / "record.xlsx";
     std::ofstream(file) << "old";
