@@ -36,7 +36,9 @@ QString qs(std::string_view text) {
 
 // The platform's clipboard backend is not part of the build yet: until it is, the window runs
 // without a system clipboard (reads fail and dispatch the empty text).
-std::unique_ptr<clipboard::ClipboardBackend> platformBackend() { return nullptr; }
+std::unique_ptr<clipboard::ClipboardBackend> platformBackend() {
+    return nullptr;
+}
 
 const QString kListeningSuffix = QStringLiteral("【监听中】");
 

@@ -1,13 +1,18 @@
+#include "app/ControlMap.h"
 #include "app/MainWindow.h"
 #include "common/ProgramPath.h"
 #include "common/ui/Fonts.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     publicMethods::installFontSubstitutions();
     MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
     window.show();
+    // End-to-end tests only: once the window is laid out, say where its controls are.
+    if (const QString map = qEnvironmentVariable("QUARRION_E2E_CONTROL_MAP"); !map.isEmpty())
+        QTimer::singleShot(300, &window, [&window, map] { app::writeControlMap(&window, map); });
     return app.exec();
 }

@@ -57,6 +57,7 @@ protected:
         window = std::make_unique<MainWindow>(
             QString::fromUtf8(QUARRION_PROGRAM_DIR),
             [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
+        window->appState().isAutoSave = 0; // keep record.txt out of the shared program folder
     }
     void TearDown() override { window.reset(); }
 
