@@ -85,6 +85,8 @@ private:
     // Settings load and save, and auto-save, live in MainWindowSetup.cpp.
     void initSetup();
     void saveSetup();
+    /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
+    bool setupDbFailed_ = false;
     void autoSaveCaptureDatas();
 
     /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.

@@ -2,16 +2,124 @@
 // the settings subsystem fills them without touching the window's construction.
 #include "app/MainWindow.h"
 
+#include "common/ProgramPath.h"
+#include "common/constant.h"
 #include "links/ui/LinkTablePanel.h"
+#include "links/ui/RulePanel.h"
+#include "preprocess/ui/CommonSettingsPanel.h"
+#include "settings/Settings.h"
 #include "settings/ui/AutoSave.h"
 #include "text/ui/TextPanel.h"
 
+#include <QTextEdit>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+/// The window's fields from the stored settings and the rule list.
+void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
+    const settings::StoredSettings& s = loaded.settings;
+    state.intTipTime = s.intTipTime;
+    state.isEditableTextBox = s.isEditableTextBox;
+    state.isAutoRun = s.isAutoRun;
+    state.isAutoCapture = s.isAutoCapture;
+    state.isAutoSave = s.isAutoSave;
+    state.strCode = QString::fromStdString(s.strCode);
+    state.isBlankLine = s.isBlankLine;
+    state.isBlankIndent = s.isBlankIndent;
+    state.isCleanHtml = s.isCleanHtml;
+    state.listChkValue = QList<int>(s.listChkValue.begin(), s.listChkValue.end());
+    state.intConnectModel = s.intConnectModel;
+
+    state.listFilterCodes.clear();
+    state.listFilterModel.clear();
+    for (const auto& e : s.filterHistory) {
+        state.listFilterCodes.append(QString::fromStdU32String(e.code));
+        state.listFilterModel.append(e.model);
+    }
+    state.listFinds.clear();
+    state.listReplaces.clear();
+    state.listRegs.clear();
+    state.listCases.clear();
+    for (const auto& e : s.replaceHistory) {
+        state.listFinds.append(QString::fromStdU32String(e.find));
+        state.listReplaces.append(QString::fromStdU32String(e.replace));
+        state.listRegs.append(e.regular);
+        state.listCases.append(e.matchCase);
+    }
+
+    // The single-rule list: the rules in order, then the custom rule (id 0).
+    state.listIds.clear();
+    state.listScreenNames.clear();
+    for (const auto& rule : loaded.rules) {
+        state.listIds.append(rule.id);
+        state.listScreenNames.append(QString::fromStdU32String(rule.name));
+    }
+    state.listIds.append(0);
+    state.listScreenNames.append(QString::fromUtf8(constant::STR_CUSTOM_SCREEN.data(),
+                                                   static_cast<qsizetype>(constant::STR_CUSTOM_SCREEN.size())));
+    state.intScreen = settings::selectedScreen(s.intScreen, static_cast<int>(state.listIds.size()));
+}
+
+/// What the close writes, from the window's fields.
+settings::StoredSettings storedFrom(const AppState& state) {
+    settings::StoredSettings s;
+    s.intTipTime = state.intTipTime;
+    s.isEditableTextBox = state.isEditableTextBox;
+    s.isAutoRun = state.isAutoRun;
+    s.isAutoCapture = state.isAutoCapture;
+    s.isAutoSave = state.isAutoSave;
+    s.strCode = state.strCode.toStdString();
+    s.isBlankLine = state.isBlankLine;
+    s.isBlankIndent = state.isBlankIndent;
+    s.isCleanHtml = state.isCleanHtml;
+    s.listChkValue.assign(state.listChkValue.begin(), state.listChkValue.end());
+    s.intScreen = state.intScreen;
+    s.intConnectModel = state.intConnectModel;
+    const qsizetype filters = std::min(state.listFilterCodes.size(), state.listFilterModel.size());
+    for (qsizetype i = 0; i < filters; ++i)
+        s.filterHistory.push_back({state.listFilterCodes[i].toStdU32String(), state.listFilterModel[i]});
+    const qsizetype replaces =
+        std::min({state.listFinds.size(), state.listReplaces.size(), state.listRegs.size(), state.listCases.size()});
+    for (qsizetype i = 0; i < replaces; ++i)
+        s.replaceHistory.push_back({state.listFinds[i].toStdU32String(), state.listReplaces[i].toStdU32String(),
+                                    state.listRegs[i], state.listCases[i]});
+    return s;
+}
+
+} // namespace
+
 // Loads the settings, the histories and the rule list from system.db into the window's fields
 // and panels. Runs in show(), before the single-rule fields are filled.
-void MainWindow::initSetup() {}
+void MainWindow::initSetup() {
+    // Every file of the program lives in the window's program folder.
+    if (!programDir_.isEmpty()) constant::setSelfPath(std::filesystem::path(programDir_.toStdU16String()));
+
+    const settings::LoadedSetup loaded = settings::initializeSetup();
+    setupDbFailed_ = !loaded.ok;
+    applyStored(loaded, state_);
+
+    commonSettings_->applySettings();
+    rulePanel_->applySettings();
+    textPanel_->applySettings();
+    textPanel_->textBox()->setReadOnly(state_.isEditableTextBox == 0);
+
+    if (setupDbFailed_)
+        setStatusContent(QString::fromUtf8(constant::STR_SETUP_DB_FAILED.data(),
+                                           static_cast<qsizetype>(constant::STR_SETUP_DB_FAILED.size())));
+}
 
 // Writes the settings and histories held in the window to system.db. Runs when the window closes.
-void MainWindow::saveSetup() {}
+void MainWindow::saveSetup() {
+    // A database that could not be used at start is not created behind the user's back at close.
+    if (setupDbFailed_) return;
+    commonSettings_->storeSettings();
+    rulePanel_->storeSettings();
+    textPanel_->storeSettings();
+    settings::saveSetup(storedFrom(state_));
+}
 
 // Saves the current collection after a capture when auto-save is on. A failed save is added to
 // the capture's message; the dispatch and listening go on.

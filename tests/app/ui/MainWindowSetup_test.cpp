@@ -1,0 +1,160 @@
+#include "app/MainWindow.h"
+
+#include "clipboard/MemoryClipboard.h"
+#include "common/ProgramPath.h"
+#include "common/ui/Dialogs.h"
+#include "links/PresetRules.h"
+#include "settings/Database.h"
+#include "settings/Setup.h"
+#include "text/ui/TextPanel.h"
+
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoDialogs final : public Dialogs {
+public:
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
+    void info(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString&, const QString&) override {}
+    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
+        return {};
+    }
+};
+
+class MainWindowSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        constant::setSelfPath(dir.path().toStdString());
+    }
+    void TearDown() override { constant::setSelfPath({}); }
+
+    std::unique_ptr<MainWindow> start() {
+        auto window = std::make_unique<MainWindow>(
+            dir.path(), [] { return std::make_unique<clipboard::MemoryClipboard>(); }, &dialogs);
+        window->show();
+        return window;
+    }
+    std::filesystem::path db() const { return std::filesystem::path(dir.path().toStdString()) / "system.db"; }
+    static std::string stored(const std::string& key) { return publicMethods::getDatabSetup(key, nullptr, "<none>"); }
+
+    QTemporaryDir dir;
+    NoDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(MainWindowSetup, FirstStartInAnEmptyFolder) {
+    auto window = start();
+    EXPECT_TRUE(std::filesystem::is_regular_file(db()));
+    const AppState& s = window->appState();
+    EXPECT_EQ(s.intTipTime, 8);
+    EXPECT_EQ(s.isEditableTextBox, 0);
+    EXPECT_TRUE(window->textPanel()->textBox()->isReadOnly());
+    EXPECT_EQ(s.isAutoRun, 0);
+    EXPECT_FALSE(s.isListening);
+    EXPECT_EQ(s.isAutoSave, 1);
+    EXPECT_EQ(s.strCode, QStringLiteral("UTF-8"));
+    EXPECT_TRUE(s.isBlankLine && s.isBlankIndent && s.isCleanHtml);
+    EXPECT_EQ(s.intConnectModel, 0);
+    EXPECT_TRUE(s.listFinds.isEmpty() && s.listFilterCodes.isEmpty() && s.listChkValue.isEmpty());
+    // The preset rules of a new database, then the custom entry with id 0.
+    const auto presets = links::presetRules();
+    ASSERT_EQ(s.listIds.size(), static_cast<qsizetype>(presets.size() + 1));
+    EXPECT_EQ(s.listIds.last(), 0);
+    EXPECT_EQ(s.listScreenNames.last(), QStringLiteral("【自定义规则】"));
+    for (size_t i = 0; i < presets.size(); ++i)
+        EXPECT_EQ(s.listScreenNames[static_cast<qsizetype>(i)], QString::fromStdU32String(presets[i].name));
+    EXPECT_EQ(s.intScreen, 0);
+    EXPECT_FALSE(window->statusArea()->toPlainText().contains(QStringLiteral("system.db")));
+
+    window->close();
+    EXPECT_EQ(stored("BlankLink"), "1");
+    EXPECT_EQ(stored("MulScreen"), "");
+    EXPECT_EQ(stored("Screen"), "0");
+    EXPECT_EQ(stored("ConnectModel"), "0");
+}
+
+TEST_F(MainWindowSetup, StoredSettingsAndHistoriesSurviveARestart) {
+    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("DELETE FROM screen"));
+    std::int64_t id = 0;
+    for (const char* name : {"甲", "乙", "丙"})
+        ASSERT_TRUE(publicMethods::setDatabFromSQL("INSERT INTO screen (id,name,expression) VALUES (?,?,?)",
+                                                   {++id, std::string(name), std::string("https://x.cn/*")}));
+    settings::StoredSettings s;
+    s.intTipTime = 3;
+    s.isEditableTextBox = 1;
+    s.isAutoCapture = 1;
+    s.isAutoSave = 0;
+    s.strCode = "GBK";
+    s.isBlankLine = false;
+    s.isCleanHtml = false;
+    s.listChkValue = {3, 1};
+    s.intScreen = 2;
+    s.intConnectModel = 3;
+    s.filterHistory = {{U"'\"噪", 1}, {U"abc", 0}};
+    s.replaceHistory = {{U"单'双\"", U"替换", 1, 0}};
+    for (auto& [key, value] : settings::dialogRows(s))
+        ASSERT_TRUE(publicMethods::updateDbSetup(key, value));
+    for (auto& [key, value] : settings::settingsRows(s))
+        ASSERT_TRUE(publicMethods::updateDbSetup(key, value));
+
+    for (int run = 0; run < 2; ++run) {
+        auto window = start();
+        const AppState& st = window->appState();
+        EXPECT_EQ(st.intTipTime, 3);
+        EXPECT_EQ(st.isEditableTextBox, 1);
+        EXPECT_FALSE(window->textPanel()->textBox()->isReadOnly());
+        EXPECT_EQ(st.isAutoCapture, 1);
+        EXPECT_EQ(st.isAutoSave, 0);
+        EXPECT_EQ(st.strCode, QStringLiteral("GBK"));
+        EXPECT_FALSE(st.isBlankLine);
+        EXPECT_TRUE(st.isBlankIndent);
+        EXPECT_FALSE(st.isCleanHtml);
+        EXPECT_EQ(st.listChkValue, (QList<int>{3, 1}));
+        EXPECT_EQ(st.intScreen, 2);
+        EXPECT_EQ(st.intConnectModel, 3);
+        EXPECT_EQ(st.listIds, (QList<int>{1, 2, 3, 0}));
+        EXPECT_EQ(st.listScreenNames, (QStringList{"甲", "乙", "丙", "【自定义规则】"}));
+        EXPECT_EQ(st.listFilterCodes, (QStringList{"'\"噪", "abc"}));
+        EXPECT_EQ(st.listFilterModel, (QList<int>{1, 0}));
+        EXPECT_EQ(st.listFinds, QStringList{"单'双\""});
+        EXPECT_EQ(st.listReplaces, QStringList{"替换"});
+        EXPECT_EQ(st.listRegs, QList<int>{1});
+        EXPECT_EQ(st.listCases, QList<int>{0});
+        window->close();
+        EXPECT_EQ(stored("Find1"), "单'双\"") << "run " << run;
+        EXPECT_EQ(stored("Screen"), "2");
+        EXPECT_EQ(stored("MulScreen"), "3,1");
+    }
+}
+
+TEST_F(MainWindowSetup, AStoredPositionBeyondTheRuleListSelectsTheFirst) {
+    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_TRUE(publicMethods::updateDbSetup("Screen", "40"));
+    auto window = start();
+    EXPECT_EQ(window->appState().intScreen, 0);
+}
+
+TEST_F(MainWindowSetup, AnUnusableProgramFolderRunsOnDefaults) {
+    // A folder in place of the database: neither opened nor created, even by root.
+    std::filesystem::create_directory(db());
+    {
+        auto window = start();
+        const AppState& s = window->appState();
+        EXPECT_EQ(s.intTipTime, 8);
+        EXPECT_EQ(s.isAutoSave, 1);
+        EXPECT_EQ(s.listIds, QList<int>{0});
+        EXPECT_EQ(s.listScreenNames, QStringList{"【自定义规则】"});
+        const QString status = window->statusArea()->toPlainText();
+        EXPECT_EQ(status.count(QStringLiteral("无法打开或创建设置数据库")), 1) << status.toStdString();
+        window->close();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(db()));
+}
