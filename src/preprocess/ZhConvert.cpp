@@ -8,17 +8,20 @@ namespace preprocess {
 namespace {
 
 // Each line of a compiled-in table is a key followed by its value of the same length.
-ConvertMap::Mapping parseTable(std::string_view blob) {
+ConvertMap::Mapping parseTable(const tables::TablePart* parts, size_t count) {
     ConvertMap::Mapping rows;
-    size_t pos = 0;
-    while (pos < blob.size()) {
-        size_t eol = blob.find('\n', pos);
-        if (eol == std::string_view::npos) eol = blob.size();
-        const std::u32string line = utf::toU32(blob.substr(pos, eol - pos));
-        pos = eol + 1;
-        if (line.empty() || line.size() % 2 != 0) continue;
-        const size_t half = line.size() / 2;
-        rows.emplace_back(line.substr(0, half), line.substr(half));
+    for (size_t p = 0; p < count; ++p) {
+        const std::string_view blob(parts[p].data, parts[p].size);
+        size_t pos = 0;
+        while (pos < blob.size()) {
+            size_t eol = blob.find('\n', pos);
+            if (eol == std::string_view::npos) eol = blob.size();
+            const std::u32string line = utf::toU32(blob.substr(pos, eol - pos));
+            pos = eol + 1;
+            if (line.empty() || line.size() % 2 != 0) continue;
+            const size_t half = line.size() / 2;
+            rows.emplace_back(line.substr(0, half), line.substr(half));
+        }
     }
     return rows;
 }
@@ -55,10 +58,10 @@ void registery(std::string_view name, const ConvertMap::Mapping& mapping) {
 }
 
 ConvertMap::Mapping zh2Hant() {
-    return parseTable(std::string_view(tables::kZh2Hant, tables::kZh2HantSize));
+    return parseTable(tables::kZh2Hant, tables::kZh2HantCount);
 }
 ConvertMap::Mapping zh2Hans() {
-    return parseTable(std::string_view(tables::kZh2Hans, tables::kZh2HansSize));
+    return parseTable(tables::kZh2Hans, tables::kZh2HansCount);
 }
 
 std::u32string convertS2T(std::u32string_view sentence) {
