@@ -1,0 +1,675 @@
+#include "clipboard/x11/X11Clipboard.h"
+
+#include "clipboard/CfHtmlWrap.h"
+#include "clipboard/ClipboardFormats.h"
+#include "common/Utf.h"
+#include "common/constant.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace clipboard {
+namespace {
+
+constexpr unsigned long kAccessDenied = 5;
+constexpr unsigned long kNotOpen = 1418;
+// Data above this size goes by INCR, in pieces of this size: safely below the smallest maximum
+// request length (256 KiB without BIG-REQUESTS).
+constexpr size_t kChunk = 192 * 1024;
+// An INCR transfer whose requestor stopped asking is dropped after this long.
+constexpr auto kTransferIdle = std::chrono::seconds(10);
+
+// The object that holds the clipboard open in this process, as Windows allows only one.
+std::atomic<const void*> g_holder{nullptr};
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+std::uint32_t intern(xcb_connection_t* c, std::string_view name) {
+    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data());
+    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookie, nullptr));
+    return r ? r->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+xcb_window_t createHiddenWindow(xcb_connection_t* c) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    const xcb_window_t w = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, 0, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_EVENT_MASK, &mask);
+    return w;
+}
+
+std::string latin1(std::u32string_view text, bool& exact) {
+    std::string out;
+    exact = true;
+    for (char32_t c : text) {
+        if (c > 0xFF) exact = false;
+        out.push_back(static_cast<char>(c > 0xFF ? '?' : c));
+    }
+    return out;
+}
+
+std::u32string fromLatin1(std::string_view bytes) {
+    std::u32string out;
+    for (char b : bytes)
+        out.push_back(static_cast<unsigned char>(b));
+    return out;
+}
+
+} // namespace
+
+struct X11Clipboard::Atoms {
+    std::uint32_t clipboard, targets, timestamp, multiple, incr, utf8, textPlainUtf8, text, html, secretHint, mozUrl,
+        chromiumUrl, property, timeProperty;
+
+    explicit Atoms(xcb_connection_t* c)
+        : clipboard(intern(c, "CLIPBOARD")), targets(intern(c, "TARGETS")), timestamp(intern(c, "TIMESTAMP")),
+          multiple(intern(c, "MULTIPLE")), incr(intern(c, "INCR")), utf8(intern(c, "UTF8_STRING")),
+          textPlainUtf8(intern(c, "text/plain;charset=utf-8")), text(intern(c, "TEXT")), html(intern(c, "text/html")),
+          secretHint(intern(c, "x-kde-passwordManagerHint")), mozUrl(intern(c, "text/x-moz-url-priv")),
+          chromiumUrl(intern(c, "chromium/x-source-url")), property(intern(c, "QUARRION_SELECTION")),
+          timeProperty(intern(c, "QUARRION_TIME")) {}
+};
+
+// The serving side: its own connection and window, and a thread that answers other programs.
+struct X11Clipboard::Owner {
+    struct Served {
+        std::uint32_t type;
+        std::shared_ptr<const std::string> bytes;
+    };
+    struct Transfer {
+        Served data;
+        size_t offset = 0;
+        std::chrono::steady_clock::time_point lastActivity;
+    };
+
+    xcb_connection_t* conn = nullptr;
+    xcb_window_t window = 0;
+    const Atoms* atoms = nullptr;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+    std::atomic<bool> stop{false};
+
+    mutable std::mutex mutex;
+    std::map<std::uint32_t, Served> data; // by target
+    bool owning = false;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, Transfer> transfers; // owner thread only
+
+    ~Owner() {
+        stop = true;
+        poke();
+        if (thread.joinable()) thread.join();
+        if (conn) xcb_disconnect(conn);
+        for (int fd : wake)
+            if (fd >= 0) ::close(fd);
+    }
+
+    void poke() const {
+        if (wake[1] >= 0) [[maybe_unused]]
+            auto n = ::write(wake[1], "x", 1);
+    }
+
+    void run() {
+        const int fd = xcb_get_file_descriptor(conn);
+        while (!stop) {
+            xcb_flush(conn);
+            pollfd fds[2] = {{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            ::poll(fds, 2, 1000);
+            if (fds[1].revents & POLLIN) {
+                char buf[64];
+                [[maybe_unused]] auto n = ::read(wake[0], buf, sizeof buf);
+            }
+            while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
+                handle(ev);
+                std::free(ev);
+            }
+            if (xcb_connection_has_error(conn)) break;
+            const auto now = std::chrono::steady_clock::now();
+            std::erase_if(transfers, [&](const auto& t) { return now - t.second.lastActivity > kTransferIdle; });
+        }
+    }
+
+    void handle(xcb_generic_event_t* ev) {
+        switch (ev->response_type & ~0x80) {
+        case XCB_SELECTION_REQUEST:
+            serve(*reinterpret_cast<xcb_selection_request_event_t*>(ev));
+            break;
+        case XCB_SELECTION_CLEAR: {
+            const auto& e = *reinterpret_cast<xcb_selection_clear_event_t*>(ev);
+            std::lock_guard lock(mutex);
+            // A clear for an ownership older than the present one is stale.
+            if (e.selection == atoms->clipboard && e.owner == window && (time == XCB_CURRENT_TIME || e.time >= time)) {
+                owning = false;
+                data.clear();
+            }
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& e = *reinterpret_cast<xcb_property_notify_event_t*>(ev);
+            if (e.state == XCB_PROPERTY_DELETE) continueTransfer(e.window, e.atom);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void continueTransfer(xcb_window_t requestor, xcb_atom_t property) {
+        auto it = transfers.find({requestor, property});
+        if (it == transfers.end()) return;
+        Transfer& t = it->second;
+        const std::string& bytes = *t.data.bytes;
+        const size_t n = std::min(kChunk, bytes.size() - t.offset);
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, requestor, property, t.data.type, 8, static_cast<uint32_t>(n),
+                            bytes.data() + t.offset);
+        t.offset += n;
+        t.lastActivity = std::chrono::steady_clock::now();
+        if (n == 0) { // the zero-length piece ends the transfer
+            const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+            xcb_change_window_attributes(conn, requestor, XCB_CW_EVENT_MASK, &none);
+            transfers.erase(it);
+        }
+        xcb_flush(conn);
+    }
+
+    void serve(const xcb_selection_request_event_t& r) {
+        // Obsolete clients leave the property None and expect the target's name to be used.
+        xcb_atom_t property = r.property != XCB_ATOM_NONE ? r.property : r.target;
+        std::optional<Served> served;
+        xcb_timestamp_t ownedSince;
+        std::vector<std::uint32_t> list;
+        {
+            std::lock_guard lock(mutex);
+            ownedSince = time;
+            const bool valid = owning && r.selection == atoms->clipboard &&
+                               (r.time == XCB_CURRENT_TIME || time == XCB_CURRENT_TIME || r.time >= time);
+            if (!valid) {
+                property = XCB_ATOM_NONE;
+            } else if (r.target == atoms->targets) {
+                list = {atoms->targets, atoms->timestamp};
+                for (const auto& d : data)
+                    list.push_back(d.first);
+            } else if (auto it = data.find(r.target); it != data.end() && r.target != atoms->timestamp) {
+                served = it->second;
+            } else if (r.target != atoms->timestamp) {
+                property = XCB_ATOM_NONE;
+            }
+        }
+        if (property != XCB_ATOM_NONE) {
+            if (r.target == atoms->targets) {
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_ATOM, 32,
+                                    static_cast<uint32_t>(list.size()), list.data());
+            } else if (r.target == atoms->timestamp) {
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                                    &ownedSince);
+            } else if (served->bytes->size() > kChunk) {
+                const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(conn, r.requestor, XCB_CW_EVENT_MASK, &mask);
+                const auto size = static_cast<uint32_t>(served->bytes->size());
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, atoms->incr, 32, 1, &size);
+                transfers[{r.requestor, property}] = Transfer{*served, 0, std::chrono::steady_clock::now()};
+            } else {
+                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, served->type, 8,
+                                    static_cast<uint32_t>(served->bytes->size()), served->bytes->data());
+            }
+        }
+        xcb_selection_notify_event_t n{};
+        n.response_type = XCB_SELECTION_NOTIFY;
+        n.time = r.time;
+        n.requestor = r.requestor;
+        n.selection = r.selection;
+        n.target = r.target;
+        n.property = property;
+        xcb_send_event(conn, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+        xcb_flush(conn);
+    }
+};
+
+std::unique_ptr<X11Clipboard> X11Clipboard::create(const char* display) {
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(display, &screen);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return nullptr;
+    }
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!ext || !ext->present) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    Reply<xcb_xfixes_query_version_reply_t> version(
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+    if (!version) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    std::unique_ptr<X11Clipboard> cb(new X11Clipboard());
+    cb->conn_ = c;
+    cb->display_ = display ? display : "";
+    cb->xfixesEvent_ = ext->first_event;
+    cb->atoms_ = std::make_unique<Atoms>(c);
+    cb->window_ = createHiddenWindow(c);
+    xcb_xfixes_select_selection_input(c, cb->window_, cb->atoms_->clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
+    return cb;
+}
+
+X11Clipboard::~X11Clipboard() {
+    const void* self = this;
+    g_holder.compare_exchange_strong(self, nullptr);
+    owner_.reset();
+    if (conn_) xcb_disconnect(conn_);
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+void X11Clipboard::handleEvent(const void* event) {
+    const auto* ev = static_cast<const xcb_generic_event_t*>(event);
+    if ((ev->response_type & ~0x80) == xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) ++changes_;
+}
+
+void X11Clipboard::drainEvents() {
+    xcb_flush(conn_);
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn_)) {
+        handleEvent(ev);
+        std::free(ev);
+    }
+}
+
+void* X11Clipboard::waitFor(bool (*match)(const void*, const void*), const void* arg,
+                            std::chrono::steady_clock::time_point deadline) {
+    xcb_flush(conn_);
+    const int fd = xcb_get_file_descriptor(conn_);
+    for (;;) {
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(conn_)) {
+            if (match(ev, arg)) return ev;
+            handleEvent(ev);
+            std::free(ev);
+        }
+        if (xcb_connection_has_error(conn_)) {
+            lastError_ = ERROR_CONNECTION_LOST;
+            return nullptr;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            lastError_ = ERROR_TIMEOUT;
+            return nullptr;
+        }
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+    }
+}
+
+std::uint64_t X11Clipboard::changeCount() {
+    drainEvents();
+    return changes_;
+}
+
+bool X11Clipboard::waitForChange(std::chrono::milliseconds timeout) {
+    const std::uint64_t before = changes_;
+    drainEvents();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const int fd = xcb_get_file_descriptor(conn_);
+    while (changes_ == before && !xcb_connection_has_error(conn_)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(left.count()));
+        drainEvents();
+    }
+    return changes_ != before;
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+namespace {
+
+struct SelectionKey {
+    xcb_window_t window;
+    xcb_atom_t selection, target;
+};
+
+bool isSelectionNotify(const void* event, const void* arg) {
+    const auto* ev = static_cast<const xcb_generic_event_t*>(event);
+    if ((ev->response_type & ~0x80) != XCB_SELECTION_NOTIFY) return false;
+    const auto& e = *reinterpret_cast<const xcb_selection_notify_event_t*>(ev);
+    const auto& k = *static_cast<const SelectionKey*>(arg);
+    return e.requestor == k.window && e.selection == k.selection && e.target == k.target;
+}
+
+struct PropertyKey {
+    xcb_window_t window;
+    xcb_atom_t atom;
+};
+
+bool isNewValue(const void* event, const void* arg) {
+    const auto* ev = static_cast<const xcb_generic_event_t*>(event);
+    if ((ev->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+    const auto& e = *reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+    const auto& k = *static_cast<const PropertyKey*>(arg);
+    return e.window == k.window && e.atom == k.atom && e.state == XCB_PROPERTY_NEW_VALUE;
+}
+
+} // namespace
+
+std::optional<std::string> X11Clipboard::readProperty(std::uint32_t* type) {
+    std::string bytes;
+    uint32_t offset = 0; // in 32-bit units
+    for (;;) {
+        auto cookie =
+            xcb_get_property(conn_, 0, window_, atoms_->property, XCB_GET_PROPERTY_TYPE_ANY, offset, kChunk / 4 * 4);
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(conn_, cookie, nullptr));
+        if (!r) {
+            lastError_ = ERROR_CONNECTION_LOST;
+            return std::nullopt;
+        }
+        if (type) *type = r->type;
+        const int len = xcb_get_property_value_length(r.get());
+        bytes.append(static_cast<const char*>(xcb_get_property_value(r.get())), static_cast<size_t>(len));
+        if (r->bytes_after == 0) break;
+        offset += static_cast<uint32_t>(len) / 4;
+    }
+    xcb_delete_property(conn_, window_, atoms_->property);
+    xcb_flush(conn_);
+    return bytes;
+}
+
+std::optional<std::string> X11Clipboard::convert(std::uint32_t target, std::uint32_t* typeOut) {
+    xcb_delete_property(conn_, window_, atoms_->property);
+    xcb_convert_selection(conn_, window_, atoms_->clipboard, target, atoms_->property, XCB_CURRENT_TIME);
+    const SelectionKey key{window_, atoms_->clipboard, target};
+    auto deadline = std::chrono::steady_clock::now() + timeout_;
+    Reply<xcb_generic_event_t> ev(static_cast<xcb_generic_event_t*>(waitFor(isSelectionNotify, &key, deadline)));
+    if (!ev) return std::nullopt;
+    if (reinterpret_cast<xcb_selection_notify_event_t*>(ev.get())->property == XCB_ATOM_NONE) {
+        lastError_ = 0; // refused: the owner does not offer it
+        return std::nullopt;
+    }
+    std::uint32_t type = 0;
+    std::optional<std::string> bytes = readProperty(&type);
+    if (!bytes || type != atoms_->incr) {
+        if (typeOut) *typeOut = type;
+        return bytes;
+    }
+    // INCR: deleting the property (done by readProperty) asks for each next piece; an empty piece ends it.
+    std::string all;
+    const PropertyKey pkey{window_, atoms_->property};
+    for (;;) {
+        deadline = std::chrono::steady_clock::now() + timeout_;
+        Reply<xcb_generic_event_t> notify(static_cast<xcb_generic_event_t*>(waitFor(isNewValue, &pkey, deadline)));
+        if (!notify) return std::nullopt;
+        std::optional<std::string> piece = readProperty(&type);
+        if (!piece) return std::nullopt;
+        if (piece->empty()) break;
+        all += *piece;
+    }
+    if (typeOut) *typeOut = type;
+    return all;
+}
+
+const std::vector<std::uint32_t>& X11Clipboard::targets() {
+    if (targets_) return *targets_;
+    std::vector<std::uint32_t> list;
+    std::uint32_t type = 0;
+    if (std::optional<std::string> bytes = convert(atoms_->targets, &type); bytes && type == XCB_ATOM_ATOM) {
+        list.resize(bytes->size() / 4);
+        std::memcpy(list.data(), bytes->data(), list.size() * 4);
+    }
+    // Only cached while open, so that a later read sees the next owner's offer.
+    if (!holdsOpen()) {
+        scratch_ = std::move(list);
+        return scratch_;
+    }
+    targets_ = std::move(list);
+    return *targets_;
+}
+
+bool X11Clipboard::offers(std::uint32_t atom) {
+    for (std::uint32_t t : targets())
+        if (t == atom) return true;
+    return false;
+}
+
+std::optional<std::string> X11Clipboard::readText() {
+    std::u32string text;
+    std::uint32_t type = 0;
+    const bool known = !targets().empty();
+    for (std::uint32_t target :
+         {atoms_->utf8, atoms_->textPlainUtf8, static_cast<std::uint32_t>(XCB_ATOM_STRING), atoms_->text}) {
+        if (known && !offers(target)) continue;
+        std::optional<std::string> bytes = convert(target, &type);
+        if (!bytes) {
+            if (lastError_ != 0 || known) return std::nullopt;
+            continue; // no TARGETS from this owner: try the next name
+        }
+        while (!bytes->empty() && bytes->back() == '\0')
+            bytes->pop_back();
+        text = type == XCB_ATOM_STRING ? fromLatin1(*bytes) : utf::toU32(*bytes);
+        return toUnicodeTextBytes(text);
+    }
+    lastError_ = 0;
+    return std::nullopt;
+}
+
+std::optional<std::string> X11Clipboard::readHtml() {
+    if (!offers(atoms_->html)) {
+        lastError_ = 0;
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = convert(atoms_->html);
+    if (!bytes) return std::nullopt;
+    std::string source = "about:blank";
+    for (std::uint32_t target : {atoms_->mozUrl, atoms_->chromiumUrl}) {
+        if (!offers(target)) continue;
+        if (std::optional<std::string> url = convert(target)) {
+            source = sourceUrlFromTarget(*url);
+            break;
+        }
+    }
+    return wrapAsCfHtml(htmlTargetToUtf8(*bytes), source);
+}
+
+// ---- the Windows-shaped calls ----------------------------------------------------------------
+
+bool X11Clipboard::holdsOpen() const {
+    return g_holder.load() == this;
+}
+
+bool X11Clipboard::open() {
+    const void* expected = nullptr;
+    if (!g_holder.compare_exchange_strong(expected, this) && expected != this) {
+        lastError_ = kAccessDenied;
+        return false;
+    }
+    targets_.reset();
+    formats_.reset();
+    return true;
+}
+
+bool X11Clipboard::close() {
+    const void* self = this;
+    if (!g_holder.compare_exchange_strong(self, nullptr)) {
+        lastError_ = kNotOpen;
+        return false;
+    }
+    targets_.reset();
+    formats_.reset();
+    return true;
+}
+
+std::optional<std::string> X11Clipboard::getData(unsigned format) {
+    if (!holdsOpen()) {
+        lastError_ = kNotOpen;
+        return std::nullopt;
+    }
+    if (format == CF_UNICODETEXT) return readText();
+    const std::optional<std::string> name = registeredFormatName(format);
+    if (name && *name == constant::STR_HTML_FORMAT_NAME) return readHtml();
+    if (name) {
+        const std::uint32_t atom = atomFor(*name);
+        if (offers(atom)) return convert(atom);
+    }
+    lastError_ = 0;
+    return std::nullopt;
+}
+
+unsigned X11Clipboard::enumFormats(unsigned previous) {
+    if (!holdsOpen()) {
+        lastError_ = kNotOpen;
+        return 0;
+    }
+    if (!formats_) {
+        formats_.emplace();
+        if (offers(atoms_->utf8) || offers(atoms_->textPlainUtf8) || offers(XCB_ATOM_STRING) || offers(atoms_->text))
+            formats_->push_back(CF_UNICODETEXT);
+        if (offers(atoms_->html)) formats_->push_back(registeredFormatId(constant::STR_HTML_FORMAT_NAME));
+    }
+    lastError_ = 0;
+    if (previous == 0) return formats_->empty() ? 0 : formats_->front();
+    for (size_t i = 0; i + 1 < formats_->size(); ++i)
+        if ((*formats_)[i] == previous) return (*formats_)[i + 1];
+    return 0;
+}
+
+unsigned X11Clipboard::registerFormat(std::string_view name) {
+    if (name.empty()) {
+        lastError_ = 87;
+        return 0;
+    }
+    return registeredFormatId(name);
+}
+
+std::uint32_t X11Clipboard::atomFor(std::string_view name) {
+    return intern(conn_, name);
+}
+
+bool X11Clipboard::isSecret() {
+    if (!offers(atoms_->secretHint)) return false;
+    std::optional<std::string> value = convert(atoms_->secretHint);
+    if (!value) return false;
+    while (!value->empty() && (value->back() == '\0' || value->back() == '\n'))
+        value->pop_back();
+    return *value == "secret";
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+std::optional<std::uint32_t> X11Clipboard::serverTime() {
+    // A zero-length append changes nothing but brings back a PropertyNotify stamped with the server time.
+    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, window_, atoms_->timeProperty, XCB_ATOM_STRING, 8, 0, "");
+    const PropertyKey key{window_, atoms_->timeProperty};
+    Reply<xcb_generic_event_t> ev(
+        static_cast<xcb_generic_event_t*>(waitFor(isNewValue, &key, std::chrono::steady_clock::now() + timeout_)));
+    if (!ev) return std::nullopt;
+    return reinterpret_cast<xcb_property_notify_event_t*>(ev.get())->time;
+}
+
+bool X11Clipboard::ownsClipboard() const {
+    if (!owner_) return false;
+    std::lock_guard lock(owner_->mutex);
+    return owner_->owning;
+}
+
+bool X11Clipboard::takeOwnership() {
+    if (!owner_) {
+        auto owner = std::make_unique<Owner>();
+        owner->conn = xcb_connect(display_.empty() ? nullptr : display_.c_str(), nullptr);
+        if (!owner->conn || xcb_connection_has_error(owner->conn) || ::pipe(owner->wake) != 0) {
+            lastError_ = ERROR_CONNECTION_LOST;
+            return false;
+        }
+        owner->atoms = atoms_.get(); // atoms are the same on every connection to one server
+        owner->window = createHiddenWindow(owner->conn);
+        xcb_flush(owner->conn);
+        Owner* raw = owner.get();
+        owner->thread = std::thread([raw] { raw->run(); });
+        owner_ = std::move(owner);
+    }
+    const std::optional<std::uint32_t> now = serverTime();
+    if (!now) return false;
+    {
+        std::lock_guard lock(owner_->mutex);
+        owner_->owning = true;
+        owner_->time = *now;
+    }
+    xcb_set_selection_owner(owner_->conn, owner_->window, atoms_->clipboard, *now);
+    Reply<xcb_get_selection_owner_reply_t> r(
+        xcb_get_selection_owner_reply(owner_->conn, xcb_get_selection_owner(owner_->conn, atoms_->clipboard), nullptr));
+    owner_->poke(); // events this thread read off the owner connection must not wait for the next one
+    if (!r || r->owner != owner_->window) {
+        std::lock_guard lock(owner_->mutex);
+        owner_->owning = false;
+        lastError_ = kAccessDenied;
+        return false;
+    }
+    return true;
+}
+
+bool X11Clipboard::empty() {
+    if (!holdsOpen()) {
+        lastError_ = kNotOpen;
+        return false;
+    }
+    if (owner_) {
+        std::lock_guard lock(owner_->mutex);
+        owner_->data.clear();
+    }
+    // As EmptyClipboard makes the caller the owner, the clipboard now offers nothing.
+    return takeOwnership();
+}
+
+bool X11Clipboard::setData(unsigned format, std::string_view bytes) {
+    if (!holdsOpen()) {
+        lastError_ = kNotOpen;
+        return false;
+    }
+    std::map<std::uint32_t, Owner::Served> add;
+    if (format == CF_UNICODETEXT) {
+        const std::u32string text = fromUnicodeTextBytes(bytes);
+        auto utf8 = std::make_shared<const std::string>(utf::toU8(text));
+        add[atoms_->utf8] = {atoms_->utf8, utf8};
+        add[atoms_->textPlainUtf8] = {atoms_->textPlainUtf8, utf8};
+        add[atoms_->text] = {atoms_->utf8, utf8};
+        bool exact = false;
+        std::string narrow = latin1(text, exact);
+        if (exact) add[XCB_ATOM_STRING] = {XCB_ATOM_STRING, std::make_shared<const std::string>(std::move(narrow))};
+    } else if (const std::optional<std::string> name = registeredFormatName(format)) {
+        const std::uint32_t atom = *name == constant::STR_HTML_FORMAT_NAME ? atoms_->html : atomFor(*name);
+        add[atom] = {atom, std::make_shared<const std::string>(bytes)};
+    } else {
+        lastError_ = 87;
+        return false;
+    }
+    if (!ownsClipboard() && !takeOwnership()) return false;
+    std::lock_guard lock(owner_->mutex);
+    for (auto& [target, served] : add)
+        owner_->data[target] = std::move(served);
+    return true;
+}
+
+std::unique_ptr<ClipboardBackend> createPlatformBackend() {
+    return X11Clipboard::create();
+}
+
+} // namespace clipboard
