@@ -17,3 +17,14 @@ add_custom_command(
     COMMENT "Generating the simplified/traditional tables"
     VERBATIM)
 target_sources(quarrion_core PRIVATE ${zh_tables_cpp})
+
+# The HTML named character references, from the complete list in Python's standard library.
+set(html_entities_inc ${CMAKE_BINARY_DIR}/generated/text/HtmlEntityTable.inc)
+add_custom_command(
+    OUTPUT ${html_entities_inc}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/text
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/gen-html-entities ${html_entities_inc}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/gen-html-entities
+    COMMENT "Generating the table of HTML named character references"
+    VERBATIM)
+target_sources(quarrion_core PRIVATE ${html_entities_inc})

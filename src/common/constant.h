@@ -103,6 +103,22 @@ inline constexpr std::string_view STR_EXPORT_UNMAPPABLE = "导出失败：编码
 inline constexpr std::string_view STR_OPEN_FILE_BUTTON = " 打开 ";
 
 // ---- text ---------------------------------------------------------------------------------------
+// Elements whose whole span goes in the HTML cleanup, and tags that become line feeds (prefixes).
+inline constexpr std::array<std::u32string_view, 3> STRS_HTML_TAGS_NOT_TEXT = {U"script", U"head", U"style"};
+inline constexpr std::array<std::u32string_view, 8> STRS_HTML_TAGS_ENTER = {
+    U"/h\\d", U"/p", U"/?br", U"/tr", U"/li", U"/ul", U"/div", U"/span"};
+inline constexpr std::array<std::string_view, 4> LIST_STR_COMBOBOX_CONNECT = {"直接连接", "确保换行", "添加空行",
+                                                                               "插入字符"};
+inline constexpr std::array<std::string_view, 9> LIST_STR_COMBOBOX_INDEX = {
+    "无序号", "第1章", "第一章", "第壹章", "第１章", "1.", "一、", "(一)、", "1) ."};
+inline constexpr std::array<std::string_view, 11> LIST_STR_COMBOBOX_INTERCEPT = {
+    "无筛选",           "关键字后内容",     "关键字前内容",     "关键字间内容(单个)", "关键字间内容(多个)",
+    "含关键字行",       "不含关键字行",     "行字符长度小于 <", "行字符长度大于 >",   "行字符长度等于 =",
+    "行字符长度介于 n~N"};
+inline constexpr std::array<std::string_view, 4> LIST_STR_COMBOBOX_INTERCEPT_HANDLE = {
+    "全不匹配时取空值", "全不匹配时取原值", "半匹配时取空值", "半匹配时部分筛选"};
+inline constexpr std::array<std::string_view, 4> LIST_STR_COMBOBOX_INCLUDE_HANDLE = {"含关键字", "不含关键字",
+                                                                                      "仅含关键字1", "仅含关键字2"};
 
 // ---- settings -----------------------------------------------------------------------------------
 inline constexpr std::string_view STR_CONVER_CODE = "UTF-8";

@@ -1,0 +1,147 @@
+#include "text/Intercept.h"
+
+#include "common/Regex.h"
+#include "text/DecimalText.h"
+
+namespace text {
+namespace {
+
+constexpr unsigned kSearchFlags = regex::IgnoreCase | regex::MultiLine;
+
+std::optional<KeyMatch> find(const regex::Regex& re, std::u32string_view text) {
+    const auto m = re.search(text);
+    if (!m) return std::nullopt;
+    return KeyMatch{m->start(), m->length()};
+}
+
+std::u32string joinLines(const std::vector<std::u32string_view>& lines) {
+    std::u32string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out.push_back(U'\n');
+        out.append(lines[i]);
+    }
+    return out;
+}
+
+bool isLineBreak(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E ||
+           c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Mode 4: the pieces between keyword 1 and keyword 2, again and again.
+std::u32string betweenRepeatedly(std::u32string_view text, const regex::Regex& key1, const regex::Regex& key2,
+                                 int handle, int include) {
+    std::vector<std::u32string> pieces;
+    std::u32string_view rest = text;
+    for (auto m2 = find(key2, rest); m2; m2 = find(key2, rest)) {
+        // An empty match at the start of the rest would not move the walk on: it ends here.
+        if (m2->length == 0 && m2->position == 0) break;
+        const size_t pieceEnd = m2->position + m2->length;
+        pieces.push_back(interceptMatchingKey(rest.substr(0, pieceEnd), find(key1, rest), m2, handle, include));
+        rest.remove_prefix(pieceEnd);
+    }
+    if (pieces.empty()) return interceptMatchingKey(text, find(key1, text), std::nullopt, handle, include);
+    std::u32string out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i) out.push_back(U'\n');
+        out += pieces[i];
+    }
+    return out;
+}
+
+// Mode 5: each line in which a match of keyword 1 starts, once, in order.
+std::u32string linesWithMatch(std::u32string_view text, const regex::Regex& key1) {
+    std::vector<std::u32string_view> lines;
+    size_t takenEnd = 0; // end of the last line taken (its line feed or the end of the text)
+    bool any = false;
+    for (const auto& m : key1.findAll(text)) {
+        const size_t s = m.start();
+        if (any && s <= takenEnd) continue; // the same line (a match on its line feed included)
+        const size_t lf = s == 0 ? std::u32string_view::npos : text.rfind(U'\n', s - 1);
+        const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
+        const size_t lineEnd = std::min(text.find(U'\n', s), text.size());
+        lines.push_back(text.substr(lineStart, lineEnd - lineStart));
+        takenEnd = lineEnd;
+        any = true;
+    }
+    return joinLines(lines);
+}
+
+} // namespace
+
+size_t keyLenght(size_t matchLength, int side, int include) {
+    if (side == 0) return include == 1 || include == 3 ? matchLength : 0;
+    return include == 0 || include == 3 ? matchLength : 0;
+}
+
+std::u32string interceptMatchingKey(std::u32string_view text, const std::optional<KeyMatch>& start,
+                                    const std::optional<KeyMatch>& end, int handle, int include) {
+    if (!start && !end) return handle == 1 || handle == 3 ? std::u32string(text) : std::u32string();
+    const size_t startCut = start ? std::min(start->position + keyLenght(start->length, 0, include), text.size()) : 0;
+    const size_t endCut = end ? std::min(end->position + keyLenght(end->length, 1, include), text.size()) : text.size();
+    if (endCut <= startCut) return {};
+    return std::u32string(text.substr(startCut, endCut - startCut));
+}
+
+std::vector<std::u32string_view> splitLines(std::u32string_view text) {
+    std::vector<std::u32string_view> lines;
+    size_t begin = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) continue;
+        lines.push_back(text.substr(begin, i - begin));
+        if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+        begin = i + 1;
+    }
+    if (begin < text.size()) lines.push_back(text.substr(begin));
+    return lines;
+}
+
+InterceptResult interceptText(std::u32string_view text, const InterceptOptions& o) {
+    InterceptResult result;
+    const auto uncut = [&](InterceptError error) {
+        result.text = std::u32string(text);
+        result.error = error;
+        return result;
+    };
+    const int mode = o.mode;
+    if (mode < 1 || mode > 10) return uncut(InterceptError::None);
+
+    if (mode <= 6) {
+        const bool usesKey1 = mode != 2;
+        const bool usesKey2 = mode >= 2 && mode <= 4;
+        const regex::Regex key1(o.key1, kSearchFlags), key2(o.key2, kSearchFlags);
+        if (usesKey1 && !key1.valid()) return uncut(InterceptError::Key1);
+        if (usesKey2 && !key2.valid()) return uncut(InterceptError::Key2);
+        switch (mode) {
+        case 1: result.text = interceptMatchingKey(text, find(key1, text), std::nullopt, o.handle, o.include); break;
+        case 2: result.text = interceptMatchingKey(text, std::nullopt, find(key2, text), o.handle, o.include); break;
+        case 3: result.text = interceptMatchingKey(text, find(key1, text), find(key2, text), o.handle, o.include); break;
+        case 4: result.text = betweenRepeatedly(text, key1, key2, o.handle, o.include); break;
+        case 5: result.text = linesWithMatch(text, key1); break;
+        default: {
+            const regex::Regex line(o.key1, regex::IgnoreCase);
+            std::vector<std::u32string_view> kept;
+            for (const auto l : splitLines(text))
+                if (!line.search(l)) kept.push_back(l);
+            result.text = joinLines(kept);
+        }
+        }
+        return result;
+    }
+
+    const auto n1 = parseInteger(o.length1);
+    if (!n1) return uncut(InterceptError::Length1);
+    const auto n2 = mode == 10 ? parseInteger(o.length2) : std::optional<long long>(0);
+    if (!n2) return uncut(InterceptError::Length2);
+    std::vector<std::u32string_view> kept;
+    for (const auto l : splitLines(text)) {
+        const auto len = static_cast<long long>(l.size());
+        const bool pass = mode == 7 ? len < *n1 : mode == 8 ? len > *n1 : mode == 9 ? len == *n1
+                                                                                    : *n1 < len && len < *n2;
+        if (pass) kept.push_back(l);
+    }
+    result.text = joinLines(kept);
+    return result;
+}
+
+} // namespace text
