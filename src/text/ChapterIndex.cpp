@@ -16,8 +16,10 @@ void replaceAll(std::u32string& s, std::u32string_view from, std::u32string_view
 std::u32string fullWidth(std::u32string_view digits) {
     std::u32string out(digits);
     for (char32_t& c : out) {
-        if (c >= U'0' && c <= U'9') c = c - U'0' + 0xFF10;
-        else if (c == U'-') c = 0xFF0D;
+        if (c >= U'0' && c <= U'9')
+            c = c - U'0' + 0xFF10;
+        else if (c == U'-')
+            c = 0xFF0D;
     }
     return out;
 }

@@ -44,7 +44,8 @@ std::u32string convertDigit2Chinese(std::u32string_view digits, int style) {
     if (negative) body.remove_prefix(1);
     if (body.empty() || !std::all_of(body.begin(), body.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
         return std::u32string(digits);
-    while (body.size() > 1 && body.front() == U'0') body.remove_prefix(1);
+    while (body.size() > 1 && body.front() == U'0')
+        body.remove_prefix(1);
     if (body.size() > kMaxDigits) return std::u32string(digits);
 
     std::u32string out;

@@ -8,8 +8,7 @@ namespace {
 
 bool isWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 int digitValue(char32_t c) {
@@ -48,7 +47,8 @@ std::u32string subtractDigits(const std::u32string& a, const std::u32string& b) 
         borrow = d < 0;
         out.push_back(static_cast<char32_t>(U'0' + (d + 10) % 10));
     }
-    while (out.size() > 1 && out.back() == U'0') out.pop_back();
+    while (out.size() > 1 && out.back() == U'0')
+        out.pop_back();
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -57,8 +57,10 @@ std::u32string subtractDigits(const std::u32string& a, const std::u32string& b) 
 
 std::optional<DecimalNumber> parseDecimal(std::u32string_view text) {
     size_t b = 0, e = text.size();
-    while (b < e && isWhiteSpace(text[b])) ++b;
-    while (e > b && isWhiteSpace(text[e - 1])) --e;
+    while (b < e && isWhiteSpace(text[b]))
+        ++b;
+    while (e > b && isWhiteSpace(text[e - 1]))
+        --e;
     DecimalNumber n;
     if (b < e && (text[b] == U'+' || text[b] == U'-')) n.negative = text[b++] == U'-';
     if (b == e) return std::nullopt;
@@ -69,8 +71,8 @@ std::optional<DecimalNumber> parseDecimal(std::u32string_view text) {
         if (d == 0 && digits.empty()) continue;
         digits.push_back(static_cast<char32_t>(U'0' + d));
     }
-    if (digits.empty()) {
-        digits = U"0";
+    if (digits.empty()) { // zero has no sign
+        digits.push_back(U'0');
         n.negative = false;
     }
     n.digits = std::move(digits);

@@ -4,15 +4,34 @@ namespace html {
 namespace {
 
 void appendEscaped(std::u32string& out, std::u32string_view text, bool attribute) {
-    for (const char32_t c : text) {
-        switch (c) {
-        case U'&': out += U"&amp;"; break;
-        case U'<': out += attribute ? U"<" : U"&lt;"; break;
-        case U'>': out += attribute ? U">" : U"&gt;"; break;
-        case U'"': out += attribute ? U"&quot;" : U"\""; break;
-        default: out.push_back(c);
-        }
+    const std::u32string_view special = attribute ? U"&\"" : U"&<>";
+    size_t from = 0;
+    for (size_t at = text.find_first_of(special); at != std::u32string_view::npos;
+         at = text.find_first_of(special, from)) {
+        out.append(text.substr(from, at - from));
+        out += text[at] == U'&' ? U"&amp;" : text[at] == U'<' ? U"&lt;" : text[at] == U'>' ? U"&gt;" : U"&quot;";
+        from = at + 1;
     }
+    out.append(text.substr(from));
+}
+
+void appendStartTag(std::u32string& out, std::u32string_view name, const std::vector<Attribute>& attributes) {
+    out += U"<";
+    out += name;
+    for (const auto& a : attributes) {
+        out += U" ";
+        out += a.name;
+        out += U"=\"";
+        appendEscaped(out, a.value, true);
+        out += U"\"";
+    }
+    out += U">";
+}
+
+void appendEndTag(std::u32string& out, std::u32string_view name) {
+    out += U"</";
+    out += name;
+    out += U">";
 }
 
 } // namespace
@@ -42,13 +61,14 @@ Document Document::parse(std::u32string_view html) {
     };
 
     Tokenizer tokenizer(html);
-    for (Token token = tokenizer.next(); token.type != Token::Type::End; token = tokenizer.next()) {
+    Token token;
+    while (tokenizer.next(token)) {
         switch (token.type) {
         case Token::Type::StartTag: {
             Node node;
             node.kind = NodeKind::Element;
-            node.name = std::move(token.name);
-            node.attributes = std::move(token.attributes);
+            node.name = token.name;
+            node.attributes = token.attributes;
             const bool empty = token.selfClosing || isVoidElement(node.name);
             const size_t id = add(std::move(node));
             if (!empty) open.push_back(id);
@@ -79,7 +99,7 @@ Document Document::parse(std::u32string_view html) {
                 nodes.back().text += token.text;
             else {
                 Node node;
-                node.text = std::move(token.text);
+                node.text = token.text;
                 add(std::move(node));
             }
             break;
@@ -88,11 +108,12 @@ Document Document::parse(std::u32string_view html) {
         case Token::Type::Declaration: {
             Node node;
             node.kind = token.type == Token::Type::Comment ? NodeKind::Comment : NodeKind::Declaration;
-            node.text = std::move(token.text);
+            node.text = token.text;
             add(std::move(node));
             break;
         }
-        case Token::Type::End: break;
+        case Token::Type::End:
+            break;
         }
     }
     closeTo(0);
@@ -101,13 +122,15 @@ Document Document::parse(std::u32string_view html) {
 
 std::vector<size_t> Document::topLevel() const {
     std::vector<size_t> ids;
-    for (size_t id = 0; id < nodes_.size(); id = nodes_[id].end) ids.push_back(id);
+    for (size_t id = 0; id < nodes_.size(); id = nodes_[id].end)
+        ids.push_back(id);
     return ids;
 }
 
 std::vector<size_t> Document::children(size_t id) const {
     std::vector<size_t> ids;
-    for (size_t c = id + 1; c < nodes_[id].end; c = nodes_[c].end) ids.push_back(c);
+    for (size_t c = id + 1; c < nodes_[id].end; c = nodes_[c].end)
+        ids.push_back(c);
     return ids;
 }
 
@@ -122,9 +145,7 @@ std::u32string Document::outerHtml(size_t id) const {
     std::vector<size_t> open;
     const auto closeUntil = [&](size_t next) {
         while (!open.empty() && nodes_[open.back()].end <= next) {
-            out += U"</";
-            out += nodes_[open.back()].name;
-            out += U">";
+            appendEndTag(out, nodes_[open.back()].name);
             open.pop_back();
         }
     };
@@ -134,21 +155,14 @@ std::u32string Document::outerHtml(size_t id) const {
         const Node& n = nodes_[i];
         switch (n.kind) {
         case NodeKind::Element:
-            out += U"<";
-            out += n.name;
-            for (const auto& a : n.attributes) {
-                out += U" ";
-                out += a.name;
-                out += U"=\"";
-                appendEscaped(out, a.value, true);
-                out += U"\"";
-            }
-            out += U">";
+            appendStartTag(out, n.name, n.attributes);
             if (!isVoidElement(n.name)) open.push_back(i);
             break;
         case NodeKind::Text:
-            if (n.parent != npos && isRawTextElement(nodes_[n.parent].name)) out += n.text;
-            else appendEscaped(out, n.text, false);
+            if (n.parent != npos && isRawTextElement(nodes_[n.parent].name))
+                out += n.text;
+            else
+                appendEscaped(out, n.text, false);
             break;
         case NodeKind::Comment:
             out += U"<!--";
@@ -170,6 +184,88 @@ std::u32string Document::textContent(size_t id) const {
     std::u32string out;
     for (size_t i = id; i < nodes_[id].end; ++i)
         if (nodes_[i].kind == NodeKind::Text) out += nodes_[i].text;
+    return out;
+}
+
+std::optional<std::u32string> firstElementHtml(std::u32string_view html, std::u32string_view name) {
+    // The same open-element rules as Document::parse, on a stack of names; output starts at the
+    // element's start tag and ends when it is closed.
+    struct Open {
+        std::u32string name;
+        bool raw;
+    };
+    std::vector<Open> open;
+    size_t depth = 0; // the element's place in the stack plus one while it is open, else 0
+    bool found = false;
+    std::u32string out;
+    const auto closeTo = [&](size_t keep) {
+        while (open.size() > keep) {
+            if (depth) appendEndTag(out, open.back().name);
+            if (open.size() == depth) depth = 0;
+            open.pop_back();
+        }
+    };
+
+    Tokenizer tokenizer(html);
+    Token token;
+    while (tokenizer.next(token)) {
+        switch (token.type) {
+        case Token::Type::StartTag: {
+            const bool empty = token.selfClosing || token.isVoid;
+            const bool first = !found && token.name == name;
+            if (first) found = true;
+            if (depth || first) {
+                appendStartTag(out, token.name, token.attributes);
+                if (empty && !token.isVoid) appendEndTag(out, token.name);
+            }
+            if (!empty) {
+                open.push_back({token.name, token.isRawText});
+                if (first) depth = open.size();
+            }
+            if (first && empty) return out;
+            break;
+        }
+        case Token::Type::EndTag:
+            if (token.isVoid) { // "</br>" is a br element, as in the tree
+                if (token.name != U"br") break;
+                if (!found && name == U"br") return std::u32string(U"<br>");
+                if (depth) out += U"<br>";
+                break;
+            }
+            for (size_t d = open.size(); d-- > 0;) {
+                if (open[d].name == token.name) {
+                    const bool closesIt = depth && d < depth;
+                    closeTo(d);
+                    if (closesIt) return out;
+                    break;
+                }
+            }
+            break;
+        case Token::Type::Text:
+            if (!depth) break;
+            if (open.back().raw)
+                out += token.text;
+            else
+                appendEscaped(out, token.text, false);
+            break;
+        case Token::Type::Comment:
+            if (!depth) break;
+            out += U"<!--";
+            out += token.text;
+            out += U"-->";
+            break;
+        case Token::Type::Declaration:
+            if (!depth) break;
+            out += U"<!";
+            out += token.text;
+            out += U">";
+            break;
+        case Token::Type::End:
+            break;
+        }
+    }
+    if (!found) return std::nullopt;
+    closeTo(0);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "text/HtmlTokenizer.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,10 @@ public:
 private:
     std::vector<Node> nodes_;
 };
+
+/// Document::parse(html) then outerHtml() of the first element of that lower-case name, written
+/// while the input is read, without building the tree (for large pages); nothing when the input
+/// has no such element.
+std::optional<std::u32string> firstElementHtml(std::u32string_view html, std::u32string_view name);
 
 } // namespace html

@@ -21,7 +21,9 @@ constexpr std::array<char32_t, 32> kWindows1252 = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isAsciiAlnum(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool isAsciiAlnum(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 
 int hexValue(char32_t c) {
     if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
@@ -61,7 +63,9 @@ void append(std::u32string& out, const NamedReference& ref) {
 
 } // namespace
 
-std::span<const NamedReference> namedReferences() { return kTable; }
+std::span<const NamedReference> namedReferences() {
+    return kTable;
+}
 
 const NamedReference* findNamedReference(std::string_view name) {
     const auto* it = std::lower_bound(std::begin(kTable), std::end(kTable), name,
@@ -75,11 +79,13 @@ size_t decodeCharacterReferenceAt(std::u32string_view text, size_t amp, std::u32
 
     const size_t start = amp + 1;
     size_t end = start;
-    while (end < text.size() && isAsciiAlnum(text[end]) && end - start <= kMaxName) ++end;
+    while (end < text.size() && isAsciiAlnum(text[end]) && end - start <= kMaxName)
+        ++end;
     if (end == start) return 0;
     std::string name;
     name.reserve(end - start + 1);
-    for (size_t i = start; i < end; ++i) name.push_back(static_cast<char>(text[i]));
+    for (size_t i = start; i < end; ++i)
+        name.push_back(static_cast<char>(text[i]));
 
     if (end - start <= kMaxName && end < text.size() && text[end] == U';') {
         name.push_back(';');
@@ -104,6 +110,11 @@ size_t decodeCharacterReferenceAt(std::u32string_view text, size_t amp, std::u32
 std::u32string decodeCharacterReferences(std::u32string_view text, bool inAttribute) {
     std::u32string out;
     out.reserve(text.size());
+    appendDecoded(out, text, inAttribute);
+    return out;
+}
+
+void appendDecoded(std::u32string& out, std::u32string_view text, bool inAttribute) {
     size_t i = 0;
     while (i < text.size()) {
         const size_t amp = text.find(U'&', i);
@@ -120,7 +131,6 @@ std::u32string decodeCharacterReferences(std::u32string_view text, bool inAttrib
             i = amp + used;
         }
     }
-    return out;
 }
 
 } // namespace html

@@ -25,6 +25,8 @@ const NamedReference* findNamedReference(std::string_view name);
 /// without ";" followed by a letter, a digit or "=" stays as written. Anything that is not a
 /// reference stays as written.
 std::u32string decodeCharacterReferences(std::u32string_view text, bool inAttribute = false);
+/// The same, appending to `out`.
+void appendDecoded(std::u32string& out, std::u32string_view text, bool inAttribute = false);
 
 /// Decodes one reference whose "&" stands at `amp`; appends the result to `out` and returns the
 /// number of characters consumed (the "&" included), or 0 when no reference starts there.

@@ -3,7 +3,6 @@
 // in lower case; character references in text and attribute values are decoded. The content of
 // script, style and the other raw-text elements is passed through as written.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +20,8 @@ struct Token {
     std::u32string name;               ///< tags: lower-case name
     std::vector<Attribute> attributes; ///< start tags: in order, first of each name only
     bool selfClosing = false;          ///< start tags written as <name ... />
+    bool isVoid = false;               ///< tags: a void element (br, img…)
+    bool isRawText = false;            ///< tags: an element whose content is not escaped (script…)
     std::u32string text;               ///< text, comment or declaration content
 };
 
@@ -28,20 +29,21 @@ class Tokenizer final {
 public:
     explicit Tokenizer(std::u32string_view input) : in_(input) {}
 
-    /// The next token; Type::End once the input is used up.
-    Token next();
+    /// Fills `token` with the next token (reusing its storage); false, with Type::End, once the
+    /// input is used up.
+    bool next(Token& token);
 
 private:
     enum class Content { Data, RawText, RcData, PlainText };
 
-    Token text(size_t from, size_t to, bool decode) const;
-    std::optional<Token> tagOpen(); // nothing for markup that yields no token
-
+    // Each returns false when the markup yields no token.
+    bool text(Token& token, size_t from, size_t to, bool decode) const;
+    bool tagOpen(Token& token);
     bool startTag(Token& token);
     bool endTag(Token& token);
-    Token markupDeclaration();
-    Token bogusComment(size_t from);
-    std::optional<Token> rawContent();
+    bool markupDeclaration(Token& token);
+    bool bogusComment(Token& token, size_t from);
+    bool rawContent(Token& token);
     size_t readName(size_t from, std::u32string& name) const;
 
     std::u32string_view in_;

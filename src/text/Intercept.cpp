@@ -24,8 +24,8 @@ std::u32string joinLines(const std::vector<std::u32string_view>& lines) {
 }
 
 bool isLineBreak(char32_t c) {
-    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E ||
-           c == 0x85 || c == 0x2028 || c == 0x2029;
+    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E || c == 0x85 ||
+           c == 0x2028 || c == 0x2029;
 }
 
 // Mode 4: the pieces between keyword 1 and keyword 2, again and again.
@@ -113,11 +113,21 @@ InterceptResult interceptText(std::u32string_view text, const InterceptOptions& 
         if (usesKey1 && !key1.valid()) return uncut(InterceptError::Key1);
         if (usesKey2 && !key2.valid()) return uncut(InterceptError::Key2);
         switch (mode) {
-        case 1: result.text = interceptMatchingKey(text, find(key1, text), std::nullopt, o.handle, o.include); break;
-        case 2: result.text = interceptMatchingKey(text, std::nullopt, find(key2, text), o.handle, o.include); break;
-        case 3: result.text = interceptMatchingKey(text, find(key1, text), find(key2, text), o.handle, o.include); break;
-        case 4: result.text = betweenRepeatedly(text, key1, key2, o.handle, o.include); break;
-        case 5: result.text = linesWithMatch(text, key1); break;
+        case 1:
+            result.text = interceptMatchingKey(text, find(key1, text), std::nullopt, o.handle, o.include);
+            break;
+        case 2:
+            result.text = interceptMatchingKey(text, std::nullopt, find(key2, text), o.handle, o.include);
+            break;
+        case 3:
+            result.text = interceptMatchingKey(text, find(key1, text), find(key2, text), o.handle, o.include);
+            break;
+        case 4:
+            result.text = betweenRepeatedly(text, key1, key2, o.handle, o.include);
+            break;
+        case 5:
+            result.text = linesWithMatch(text, key1);
+            break;
         default: {
             const regex::Regex line(o.key1, regex::IgnoreCase);
             std::vector<std::u32string_view> kept;
@@ -136,8 +146,10 @@ InterceptResult interceptText(std::u32string_view text, const InterceptOptions& 
     std::vector<std::u32string_view> kept;
     for (const auto l : splitLines(text)) {
         const auto len = static_cast<long long>(l.size());
-        const bool pass = mode == 7 ? len < *n1 : mode == 8 ? len > *n1 : mode == 9 ? len == *n1
-                                                                                    : *n1 < len && len < *n2;
+        const bool pass = mode == 7   ? len < *n1
+                          : mode == 8 ? len > *n1
+                          : mode == 9 ? len == *n1
+                                      : *n1 < len && len < *n2;
         if (pass) kept.push_back(l);
     }
     result.text = joinLines(kept);

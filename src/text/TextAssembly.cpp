@@ -30,8 +30,11 @@ std::vector<InsertPiece> planInsertTextContent(std::u32string_view text, int joi
         if (lastChar != U'\n' && text.front() != U'\n') pieces.push_back({U"\n", previousOdd});
         if (joiner == JoinBlankLine) pieces.push_back({U"\n", newOdd});
         break;
-    case JoinSeparator: body = expandSeparator(separator) + body; break;
-    default: break;
+    case JoinSeparator:
+        body = expandSeparator(separator) + body;
+        break;
+    default:
+        break;
     }
     pieces.push_back({std::move(body), newOdd});
     return pieces;

@@ -2,6 +2,7 @@
 
 #include "common/Regex.h"
 #include "common/constant.h"
+#include "links/Patterns.h"
 #include "text/ChapterIndex.h"
 #include "text/HtmlDocument.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 using regex::Regex;
 
-std::u32string toLower(std::u32string_view s) {
-    std::u32string out(s);
-    for (char32_t& c : out)
-        if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
-    return out;
-}
-
-// A body element can only come from a body start tag, so texts without "<body" need no parse.
-bool mayHoldBody(std::u32string_view html) { return toLower(html).find(U"<body") != std::u32string::npos; }
-
 // Removes "<name[^>]*>.*</name>" (greedy, dot matching line breaks). The greedy match runs from
 // the first start tag to the last end tag, so there is at most one, and it exists exactly when
 // an end tag follows the first start tag; finding both ends directly keeps this linear.
@@ -31,59 +22,110 @@ void removeElementSpan(std::u32string& text, std::u32string_view name) {
     const auto first = open.search(text);
     if (!first) return;
     size_t lastEnd = 0;
-    for (auto m = close.search(text, first->end()); m; m = close.search(text, m->end())) lastEnd = m->end();
+    for (auto m = close.search(text, first->end()); m; m = close.search(text, m->end()))
+        lastEnd = m->end();
     if (lastEnd == 0) return;
     text.erase(first->start(), lastEnd - first->start());
 }
 
-// Tags cannot match past the last ">", so patterns of the form "<…[^>]*>" run on the text up to
-// it only; a "<" after it would otherwise scan to the end of the text once per "<".
-std::u32string substituteTags(const std::u32string& text, const Regex& re, std::u32string_view with) {
-    const size_t gt = text.rfind(U'>');
-    if (gt == std::u32string::npos) return text;
-    const std::u32string_view head = std::u32string_view(text).substr(0, gt + 1);
-    std::u32string out = re.substitute(head, with).value_or(std::u32string(head));
-    out.append(std::u32string_view(text).substr(gt + 1));
+// Replaces every match of a pattern that never matches the empty text, like substitute() with a
+// plain replacement, without building the list of all matches first.
+std::u32string replaceEach(std::u32string_view text, const Regex& re, std::u32string_view with) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t last = 0;
+    for (auto m = re.search(text); m; m = re.search(text, last)) {
+        out.append(text.substr(last, m->start() - last));
+        out.append(with);
+        last = m->end();
+    }
+    out.append(text.substr(last));
     return out;
 }
 
-} // namespace
-
-std::u32string getHtml2Text(std::u32string_view html) {
-    std::u32string text;
-    if (mayHoldBody(html)) {
-        const auto doc = html::Document::parse(html);
-        const size_t body = doc.findElement(U"body");
-        text = body == html::Document::npos ? std::u32string(html) : doc.outerHtml(body);
-    } else {
-        text = std::u32string(html);
+// True when some "<" is followed by another "<" before the next ">". Without that, every tag
+// match is the span from a "<" to the first ">" after it, the spans do not overlap, and the
+// line-feed tags and the removal of the other tags can be done in one pass.
+bool hasNestedOpen(std::u32string_view text) {
+    bool open = false;
+    for (const char32_t c : text) {
+        if (c == U'<') {
+            if (open) return true;
+            open = true;
+        } else if (c == U'>') {
+            open = false;
+        }
     }
+    return false;
+}
 
-    for (const auto name : constant::STRS_HTML_TAGS_NOT_TEXT) removeElementSpan(text, name);
-
-    static const Regex blanks(U"\\s+");
-    text = blanks.substitute(text, U" ").value_or(text);
-
+// Step 4 then step 5, each pattern over the whole text in turn.
+std::u32string tagsInTurn(std::u32string text) {
     static const std::vector<Regex> enters = [] {
         std::vector<Regex> res;
         for (const auto tag : constant::STRS_HTML_TAGS_ENTER)
             res.emplace_back(U"<" + std::u32string(tag) + U"[^>]*>", regex::IgnoreCase);
         return res;
     }();
-    // A line feed in a template is written as "\n" so that the template holds no raw control character.
-    for (const auto& re : enters) text = substituteTags(text, re, U"\\n");
-
+    // The template writes a line feed as "\n" so that it holds no raw control character.
+    for (const auto& re : enters)
+        text = re.substitute(text, U"\\n").value_or(text);
     static const Regex anyTag(U"<[^>]*>");
-    return substituteTags(text, anyTag, U"");
+    return anyTag.substitute(text, U"").value_or(text);
+}
+
+// Steps 4 and 5 in one pass when the tag spans do not overlap: a tag whose name starts with one
+// of the line-feed entries becomes a line feed, every other tag goes.
+std::u32string tagsAtOnce(std::u32string_view text) {
+    static const Regex tag = [] {
+        std::u32string entries;
+        for (const auto entry : constant::STRS_HTML_TAGS_ENTER)
+            entries += (entries.empty() ? U"" : U"|") + std::u32string(entry);
+        return Regex(U"<(" + entries + U")?[^>]*>", regex::IgnoreCase);
+    }();
+    std::u32string out;
+    out.reserve(text.size());
+    size_t last = 0;
+    // A tag match is never empty, so each search can start where the last match ended.
+    for (auto m = tag.search(text); m; m = tag.search(text, last)) {
+        out.append(text.substr(last, m->start() - last));
+        if (m->matched(1)) out.push_back(U'\n');
+        last = m->end();
+    }
+    out.append(text.substr(last));
+    return out;
+}
+
+} // namespace
+
+std::u32string getHtml2Text(std::u32string_view html) {
+    // A body element can only come from a body start tag: texts without one need no parse.
+    static const Regex bodyTag(U"<body", regex::IgnoreCase);
+    std::u32string text;
+    if (bodyTag.search(html))
+        text = html::firstElementHtml(html, U"body").value_or(std::u32string(html));
+    else
+        text = std::u32string(html);
+
+    for (const auto name : constant::STRS_HTML_TAGS_NOT_TEXT)
+        removeElementSpan(text, name);
+
+    // Only runs that change: two or more white-space characters, or one that is not a blank.
+    static const Regex blanks(U"\\s{2,}|(?! )\\s");
+    text = replaceEach(text, blanks, U" ");
+
+    // No tag can match past the last ">"; what follows it stays as it is.
+    const size_t gt = text.rfind(U'>');
+    if (gt == std::u32string::npos) return text;
+    const std::u32string_view head = std::u32string_view(text).substr(0, gt + 1);
+    std::u32string out = hasNestedOpen(head) ? tagsInTurn(std::u32string(head)) : tagsAtOnce(head);
+    out.append(std::u32string_view(text).substr(gt + 1));
+    return out;
 }
 
 std::u32string cleanupText(std::u32string_view input, const CleanupOptions& options) {
     std::u32string text = options.cleanHtml ? getHtml2Text(input) : std::u32string(input);
-    if (options.blankLink) {
-        // TODO(links): switch to publicMethods::deleteBlankLine(text, 0) once it is on main.
-        static const Regex blankLine(U"^\\s*$\\n", regex::MultiLine);
-        text = blankLine.substitute(text, U"").value_or(text);
-    }
+    if (options.blankLink) text = publicMethods::deleteBlankLine(text, 0);
     if (options.blankIndent) {
         static const Regex indent(U"^\\s+", regex::MultiLine);
         text = indent.substitute(text, U"").value_or(text);

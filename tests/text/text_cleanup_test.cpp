@@ -1,0 +1,111 @@
+#include "text/TextCleanup.h"
+
+#include <gtest/gtest.h>
+
+using namespace text;
+
+namespace {
+
+std::string u8(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else
+            out += "\\u{" + std::to_string(static_cast<unsigned>(c)) + "}";
+    }
+    return out;
+}
+
+CleanupOptions only(bool html, bool blank, bool indent) {
+    return CleanupOptions{blank, indent, html};
+}
+
+} // namespace
+
+TEST(Html2Text, CleanupCases) {
+    struct Case {
+        const char* what;
+        std::u32string in, out;
+    };
+    const Case cases[] = {
+        {"two lines without tags", U"line one\nline two", U"line one line two"},
+        {"two paragraphs, no body", U"<p>a</p><p>b</p>", U"a\nb\n"},
+        {"greedy script span", U"<script>x</script>keep<SCRIPT type=a>y</script>rest", U"rest"},
+        {"head prefix opens a match", U"<header>h</header>mid</head>tail", U"tail"},
+        {"style span", U"a<style>p{}</style>b", U"ab"},
+        {"script without end tag stays", U"<script>x", U"x"},
+        {"three line-break tags", U"<BR>a<br/>b</SpAn>c", U"\na\nb\nc"},
+        {"block end tags and prefixes", U"<h1>t</h1><ul><li>1</li></ul><div>d</div><pre>p</pre>", U"t\n1\n\nd\np\n"},
+        {"other tags vanish", U"<a href='x'>link</a> <b>bold</b>", U"link bold"},
+        {"tag spanning lines", U"a<span\nclass=x>b", U"ab"},
+        {"white space runs become one blank", U"  a \t\u3000\r\n b  ", U" a b "},
+        {"< without >", U"a < b", U"a < b"},
+        {"< after the last >", U"<b>x</b> 1<2", U"x 1<2"},
+        {"references outside a body are not decoded", U"a &amp; b &lt;i&gt;", U"a &amp; b &lt;i&gt;"},
+        {"body ampersand is escaped", U"<html><head><title>T</title></head><BODY>Tom &amp; Jerry & co</body></html>",
+         U"Tom &amp; Jerry &amp; co"},
+        {"body references decoded", U"<body>&nbsp;x&lt;y&gt;&copy;</body>", U" x&lt;y&gt;\u00A9"},
+        {"body drops what lies outside it", U"before<body><p>in</p></body>after", U"in\n"},
+        {"unclosed body gets its end tag", U"<body><div>a", U"a\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(getHtml2Text(c.in), c.out) << c.what << ": " << u8(getHtml2Text(c.in));
+}
+
+TEST(Html2Text, BodyScriptIsRemovedWithItsContent) {
+    EXPECT_EQ(getHtml2Text(U"<body>a<script>if (x<y) z='</p>';</script>b</body>"), U"ab");
+}
+
+TEST(TextCleanup, BlankLinesAndIndents) {
+    struct Case {
+        const char* what;
+        CleanupOptions options;
+        std::u32string in, out;
+    };
+    const Case cases[] = {
+        {"indents only: ideographic indent and empty line", only(false, false, true), U"line\n\n\u3000\u3000third",
+         U"line\nthird"},
+        {"indents keep a final line feed", only(false, false, true), U" a\n\tb\n", U"a\nb\n"},
+        {"indents drop leading blank lines", only(false, false, true), U"\n \n a", U"a"},
+        {"blank lines only", only(false, true, false), U"a\n  \n\n b\n", U"a\n b\n"},
+        {"all off", only(false, false, false), U"<p> a\n\n", U"<p> a\n\n"},
+        {"html then blanks", only(true, true, true), U"<p>a</p>\n<p> </p><p>b</p>", U"a\nb\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cleanupText(c.in, c.options), c.out) << c.what;
+}
+
+TEST(TextContent, PipelineCutsThenNumbers) {
+    InterceptOptions cut;
+    cut.mode = 1;
+    cut.include = 1;
+    cut.key1 = U"标题：";
+    IndexOptions index;
+    index.style = U"第1章";
+    index.counter = 2;
+    const auto r = getTextContent(U"<p>前言</p><p>标题：正文</p>", CleanupOptions{}, cut, index);
+    EXPECT_EQ(r.text, U"第3章正文\n");
+    EXPECT_EQ(r.error, InterceptError::None);
+}
+
+TEST(TextContent, EmptyCutStillGetsItsNumber) {
+    InterceptOptions cut;
+    cut.mode = 5;
+    cut.key1 = U"absent";
+    IndexOptions index;
+    index.style = U"第一章";
+    EXPECT_EQ(getTextContent(U"text", CleanupOptions{}, cut, index).text, U"第一章");
+    index.style = U"无序号";
+    EXPECT_EQ(getTextContent(U"text", CleanupOptions{}, cut, index).text, U"");
+}
+
+TEST(TextContent, InvalidKeywordPassesTheTextUncut) {
+    InterceptOptions cut;
+    cut.mode = 3;
+    cut.key1 = U"ok";
+    cut.key2 = U"(unclosed";
+    const auto r = getTextContent(U"keep all of this", CleanupOptions{}, cut, IndexOptions{});
+    EXPECT_EQ(r.text, U"keep all of this");
+    EXPECT_EQ(r.error, InterceptError::Key2);
+}
