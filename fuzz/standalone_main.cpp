@@ -37,15 +37,9 @@ int main(int argc, char** argv) {
             for (int e = 0; e < edits && !input.empty(); ++e) {
                 const size_t at = rng() % input.size();
                 switch (rng() % 3) {
-                case 0:
-                    input[at] = alphabet[rng() % alphabet.size()];
-                    break;
-                case 1:
-                    input.erase(at, 1 + rng() % 4);
-                    break;
-                default:
-                    input.insert(at, 1, static_cast<char>(rng() % 256));
-                    break;
+                case 0: input[at] = alphabet[rng() % alphabet.size()]; break;
+                case 1: input.erase(at, 1 + rng() % 4); break;
+                default: input.insert(at, 1, static_cast<char>(rng() % 256)); break;
                 }
             }
         } else {
