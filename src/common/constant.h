@@ -136,6 +136,23 @@ inline constexpr std::string_view STR_SETUP_DB_FAILED =
     "@1无法打开或创建设置数据库 system.db@1，本次使用默认设置运行，设置不会被保存。";
 // Status line: a link that is not a web address was not opened ({} the link).
 inline constexpr std::string_view STR_OPEN_WEB_REFUSED = "只打开 http、https、ftp 网页地址，已拒绝打开：@1{}@1";
+// The settings dialog.
+inline constexpr int INT_SETUP_WINDOW_WIDTH = 230;
+inline constexpr int INT_SETUP_WINDOW_HEIGHT = 225;
+inline constexpr std::string_view STR_SETUP_WINDOW_TITLE = "软件设置";
+inline constexpr const auto& LIST_TEXT_CODE = LIST_STR_TEXT_CODES;
+inline constexpr int INT_TIPTIME_MIN = 1;
+inline constexpr int INT_TIPTIME_MAX = 60;
+// The tooltip time shown when tooltips are off or the spin box holds no number.
+inline constexpr int INT_TIPTIME_DEFAULT = 8;
+// The read-me window (650 x 455) and the About window.
+inline constexpr int INT_WINDOW_WIDTH = 650;
+inline constexpr int INT_WINDOW_HEIGHT = 455;
+inline constexpr std::string_view STR_PUBLICATION_DATE = "2022年08月04日";
+// The About window's download page and its access code; the QR code is made from the address at
+// build time (cmake/QuarrionAssets.cmake), so change both together.
+inline constexpr std::string_view STR_DOWNLOAD_ADDRESS = "https://quarrion.example.com/download";
+inline constexpr std::string_view STR_DOWNLOAD_CODE = "qrrn";
 // Save dialog of the exports: title "保存为{}", proposed name "捕获数据.{}".
 inline constexpr std::string_view STR_EXPORT_TITLE = "保存为{}";
 inline constexpr std::string_view STR_EXPORT_FILENAME = "捕获数据.{}";
