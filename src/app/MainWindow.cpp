@@ -10,6 +10,8 @@
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
+#include "settings/ui/AboutWindow.h"
+#include "settings/ui/SetupDialog.h"
 #include "text/ui/TextPanel.h"
 
 #include <QCloseEvent>
@@ -358,8 +360,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::screenManager() {}
-void MainWindow::openSetupWindow() {}
-void MainWindow::openAbout() {}
+void MainWindow::openSetupWindow() {
+    SetupDialog dialog(this, &state_, textPanel_ ? textPanel_->textBox() : nullptr, state_.intTipTime);
+    dialog.exec();
+}
+
+void MainWindow::openAbout() {
+    AboutWindow about(this);
+    about.showWindow();
+}
 
 // ---- dispatch ---------------------------------------------------------------------------------
 

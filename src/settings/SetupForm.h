@@ -14,12 +14,12 @@ namespace settings {
 
 /// The state of the dialog's controls.
 struct SetupForm {
-    bool tipEnabled = true;        // "启用工具提示"
-    int tipTime = 8;               // the spin box, 1 to 60
-    bool autoStart = false;        // "软件运行后自动进入监听模式"
-    bool capture = false;          // "进入监听模式前执行捕获命令"
-    bool editEnable = false;       // "文本捕获预览框可编辑"
-    bool autoSave = true;          // "自动保存捕获到的数据"
+    bool tipEnabled = true;         // "启用工具提示"
+    int tipTime = 8;                // the spin box, 1 to 60
+    bool autoStart = false;         // "软件运行后自动进入监听模式"
+    bool capture = false;           // "进入监听模式前执行捕获命令"
+    bool editEnable = false;        // "文本捕获预览框可编辑"
+    bool autoSave = true;           // "自动保存捕获到的数据"
     std::string textCode = "UTF-8"; // one of constant::LIST_TEXT_CODE
     bool operator==(const SetupForm&) const = default;
 };

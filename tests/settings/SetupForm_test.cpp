@@ -20,8 +20,20 @@ SetupReader storedKeys(std::map<std::string, std::string> keys) {
 
 TEST(LegalizeTipTime, CorrectsTheSpinBoxText) {
     const std::pair<const char*, int> cases[] = {
-        {"abc", 8}, {"", 8},   {"  ", 8}, {"3.5", 8}, {"1e3", 8}, {"- 3", 8},  {"0", 1},
-        {"-3", 1},  {"75", 60}, {"60", 60}, {"1", 1}, {" 12 ", 12}, {"+7", 7}, {"99999999999999999999", 60},
+        {"abc", 8},
+        {"", 8},
+        {"  ", 8},
+        {"3.5", 8},
+        {"1e3", 8},
+        {"- 3", 8},
+        {"0", 1},
+        {"-3", 1},
+        {"75", 60},
+        {"60", 60},
+        {"1", 1},
+        {" 12 ", 12},
+        {"+7", 7},
+        {"99999999999999999999", 60},
         {"-99999999999999999999", 1},
     };
     for (const auto& [text, expected] : cases)
@@ -46,10 +58,10 @@ TEST(InitialForm, TooltipsOffShowUntickedWithEight) {
 }
 
 TEST(InitialForm, StoredFlagsAreIntegersAndBadOnesFallBack) {
-    const SetupForm form = initialForm(
-        8, storedKeys({{"AutoStart", " 2 "}, {"Capture", "yes"}, {"EditEnable", "1"}, {"AutoSave", "0"}}));
-    EXPECT_TRUE(form.autoStart);  // any non-zero integer
-    EXPECT_FALSE(form.capture);   // not an integer: default "0"
+    const SetupForm form =
+        initialForm(8, storedKeys({{"AutoStart", " 2 "}, {"Capture", "yes"}, {"EditEnable", "1"}, {"AutoSave", "0"}}));
+    EXPECT_TRUE(form.autoStart); // any non-zero integer
+    EXPECT_FALSE(form.capture);  // not an integer: default "0"
     EXPECT_TRUE(form.editEnable);
     EXPECT_FALSE(form.autoSave);
     EXPECT_TRUE(initialForm(8, storedKeys({{"AutoSave", "on"}})).autoSave); // default "1"

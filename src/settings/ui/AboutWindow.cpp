@@ -102,6 +102,11 @@ void AboutWindow::initUI_support(QWidget* frame) {
     ctrl_textSupport->setOpenLinks(false);
     ctrl_textSupport->setOpenExternalLinks(false);
     connect(ctrl_textSupport, &QTextBrowser::anchorClicked, this, &AboutWindow::onClickLink);
+    // A hand over the link, the text cursor everywhere else.
+    ctrl_textSupport->viewport()->setCursor(Qt::IBeamCursor);
+    connect(ctrl_textSupport, qOverload<const QUrl&>(&QTextBrowser::highlighted), this, [this](const QUrl& url) {
+        ctrl_textSupport->viewport()->setCursor(url.isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    });
 
     QTextCursor cursor(ctrl_textSupport->document());
     QTextCharFormat plain;
