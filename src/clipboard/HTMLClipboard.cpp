@@ -50,9 +50,37 @@ std::optional<std::u32string> piece(std::string_view data, const regex::Match& m
     if (!start || !end) return std::nullopt;
     if (*end > data.size()) end = data.size();
     if (*start >= *end) return std::u32string();
-    const std::string_view bytes = data.substr(*start, *end - *start);
-    if (!utf::isValidUtf8(bytes)) return std::nullopt;
-    return utf::toU32(bytes);
+    // The whole data is valid UTF-8, so the piece is too unless a bound cuts a character.
+    auto continuation = [&](size_t at) {
+        return at < data.size() && (static_cast<unsigned char>(data[at]) & 0xC0) == 0x80;
+    };
+    if (continuation(*start) || continuation(*end)) return std::nullopt;
+    return utf::toU32(data.substr(*start, *end - *start));
+}
+
+// The header is matched on the start of the data only. A match that ends inside that window is
+// the match on the whole data too: every run in the patterns stops at a change of character class
+// that the window holds. Anything else is decided on the whole data.
+constexpr size_t kHeaderWindow = 16 * 1024;
+
+std::string_view headerWindow(std::string_view data) {
+    if (data.size() <= kHeaderWindow) return data;
+    size_t n = kHeaderWindow;
+    while (n > 0 && (static_cast<unsigned char>(data[n]) & 0xC0) == 0x80)
+        --n;
+    return data.substr(0, n);
+}
+
+std::optional<regex::Match> matchHeader(const std::u32string& text, bool whole, bool& isLong) {
+    for (const regex::Regex* re : {&longForm(), &shortForm()}) {
+        std::optional<regex::Match> m = re->matchAt(text, 0);
+        if (m && (whole || m->end(0) < text.size())) {
+            isLong = re == &longForm();
+            return m;
+        }
+        if (m) return std::nullopt; // touches the window's end: decide on the whole data
+    }
+    return std::nullopt;
 }
 
 double randomFraction() {
@@ -147,13 +175,14 @@ void HtmlClipboard::clearPieces() {
 bool HtmlClipboard::DecodeClipboardSource(std::string_view data) {
     clearPieces();
     if (!utf::isValidUtf8(data)) return false;
-    const std::u32string text = utf::toU32(data);
 
-    bool isLong = true;
-    std::optional<regex::Match> m = longForm().matchAt(text, 0);
-    if (!m) {
-        isLong = false;
-        m = shortForm().matchAt(text, 0);
+    bool isLong = false;
+    const std::string_view window = headerWindow(data);
+    std::u32string text = utf::toU32(window);
+    std::optional<regex::Match> m = matchHeader(text, window.size() == data.size(), isLong);
+    if (!m && window.size() < data.size()) {
+        text = utf::toU32(data);
+        m = matchHeader(text, true, isLong);
     }
     if (!m) return false;
 

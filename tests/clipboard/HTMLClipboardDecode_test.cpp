@@ -184,3 +184,27 @@ TEST(HtmlDecode, FailedDecodeClearsEarlierPieces) {
     EXPECT_FALSE(r.fragment);
     EXPECT_FALSE(r.source);
 }
+
+// Large data: the header is found the same way whatever lies behind it, even when the header
+// itself is longer than the start the decoder looks at first.
+TEST(HtmlDecode, LargeDataAndLongHeader) {
+    std::string big;
+    while (big.size() < 200 * 1024)
+        big += "<p>汉字测试 https://x.cn/s/1</p>\r\n";
+    for (const std::string& url : {std::string("https://a.cn/"), "https://a.cn/" + std::string(40000, 'u')}) {
+        for (bool selection : {false, true}) {
+            cfhtml::Style style{"1.0", 10, "\r\n", selection, url};
+            const cfhtml::Data d = cfhtml::make(style, big);
+            MemoryClipboard cb;
+            auto [ok, r] = decode(cb, d.bytes);
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(r.fragment, u32(big));
+            EXPECT_EQ(r.source, u32(url));
+            EXPECT_EQ(r.selection, r.fragment);
+        }
+    }
+    // No SourceURL in a large document: neither form matches.
+    const cfhtml::Data none = cfhtml::make({"0.9", 10, "\r\n", false, ""}, big);
+    MemoryClipboard cb;
+    EXPECT_FALSE(decode(cb, none.bytes).ok);
+}

@@ -31,6 +31,11 @@ put() { # put TARGET FILE
   fail "xclip did not take the clipboard"
 }
 
+# A client that stays connected for the whole test: an X server with no clients left resets,
+# and a connection attempted during the reset fails. A desktop always has clients.
+printf 'keep' | xclip -quiet -selection secondary -i >/dev/null 2>&1 &
+pids+=($!)
+
 "$probe" selftest
 
 # Plain text with Chinese, an astral character, tabs and line ends.
