@@ -36,12 +36,6 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The platform's clipboard backend is not part of the build yet: until it is, the window runs
-// without a system clipboard (reads fail and dispatch the empty text).
-std::unique_ptr<clipboard::ClipboardBackend> platformBackend() {
-    return nullptr;
-}
-
 const QString kListeningSuffix = QStringLiteral("【监听中】");
 
 QFrame* verticalSeparator(QWidget* parent) {
@@ -55,7 +49,7 @@ QFrame* verticalSeparator(QWidget* parent) {
 
 MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dialogs, QWidget* parent)
     : QWidget(parent), programDir_(std::move(programDir)),
-      factory_(factory ? std::move(factory) : BackendFactory(&platformBackend)),
+      factory_(factory ? std::move(factory) : BackendFactory(&clipboard::createPlatformBackend)),
       ownDialogs_(dialogs ? nullptr : std::make_unique<WidgetDialogs>()),
       dialogs_(dialogs ? dialogs : ownDialogs_.get()), context_{state_, *this, *dialogs_, *this, programDir_} {
     initAppResources();
