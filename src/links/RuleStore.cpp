@@ -1,0 +1,72 @@
+#include "links/RuleStore.h"
+
+#include "common/Utf.h"
+#include "common/constant.h"
+#include "settings/Database.h"
+
+namespace links {
+namespace {
+
+using publicMethods::DbRow;
+
+int inRange(const publicMethods::DbValue& value, int last) {
+    const auto v = publicMethods::dbInt(value);
+    return v && *v >= 0 && *v <= last ? static_cast<int>(*v) : 0;
+}
+
+std::u32string text(const publicMethods::DbValue& value) {
+    return utf::toU32(publicMethods::dbText(value));
+}
+
+std::string withScreenTable(std::string sql) {
+    sql.replace(sql.find("{}"), 2, constant::STR_SCREEN_TABLE);
+    return sql;
+}
+
+} // namespace
+
+std::optional<StoredRule> readRule(int id) {
+    const auto result = publicMethods::getDatabFromSQL(
+        withScreenTable(
+            "SELECT expression,extraction,password,domain,excLocat,pwLocat,remarks,note FROM {} WHERE id=?"),
+        {std::int64_t{id}});
+    if (!result.ok || result.rows.empty() || result.rows.front().size() < 8) return std::nullopt;
+    const DbRow& row = result.rows.front();
+    StoredRule out;
+    out.rule.expression = text(row[0]);
+    out.rule.extraction = text(row[1]);
+    out.rule.password = text(row[2]);
+    out.rule.domain = text(row[3]);
+    out.rule.excLocat = inRange(row[4], 2);
+    out.rule.pwLocat = inRange(row[5], 2);
+    out.rule.remarks = inRange(row[6], 9);
+    out.note = text(row[7]);
+    return out;
+}
+
+std::vector<LinkRule> readRules(const std::vector<int>& ids, std::string* error) {
+    std::vector<LinkRule> rules;
+    if (ids.empty()) return rules;
+    // one bound parameter per id
+    std::string sql =
+        "SELECT name,expression,domain,extraction,password,excLocat,pwLocat,remarks FROM {} WHERE id IN (";
+    std::vector<publicMethods::DbValue> params;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        sql += i ? ",?" : "?";
+        params.emplace_back(std::int64_t{ids[i]});
+    }
+    sql += ")";
+    const auto result = publicMethods::getDatabFromSQL(withScreenTable(sql), params);
+    if (!result.ok) {
+        if (error) *error = result.error;
+        return rules;
+    }
+    for (const DbRow& row : result.rows) {
+        if (row.size() < 8) continue;
+        rules.push_back({text(row[0]), text(row[1]), text(row[2]), text(row[3]), text(row[4]), inRange(row[5], 2),
+                         inRange(row[6], 2), inRange(row[7], 9)});
+    }
+    return rules;
+}
+
+} // namespace links
