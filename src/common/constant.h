@@ -82,6 +82,9 @@ inline constexpr std::u32string_view STR_WILDCARD_PATTERN = U"[^\\s]+";
 inline constexpr int INT_CODE_WINDOW = 100;
 inline constexpr int INT_PASSWORD_WINDOW = 200;
 inline constexpr std::u32string_view STR_PASSWORD_PREFIX = U"解压密码：";
+// The composite panel: check boxes per row, and the display length after which the next one starts.
+inline constexpr int INT_SCREEN_COLUMN_COUNT = 3;
+inline constexpr int INT_SCREEN_COLUMN_LENGHT = 22;
 // The rule name of the single-rule panel's custom entry.
 inline constexpr std::u32string_view STR_CUSTOM_RULE_NAME = U"自定义";
 // Marks of the HTML export template, in this order: index, link, code cell, remark, type, loop start, loop end.

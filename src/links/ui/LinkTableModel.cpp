@@ -1,0 +1,63 @@
+#include "links/ui/LinkTableModel.h"
+
+namespace {
+
+QString qs(const std::u32string& text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+LinkTableModel::LinkTableModel(QObject* parent) : RowTableModel(parent) {
+    setColumnNames({QStringLiteral("序号"), QStringLiteral("链接"), QStringLiteral("提取码"), QStringLiteral("备注"),
+                    QStringLiteral("类型")});
+}
+
+int LinkTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+void LinkTableModel::append(std::vector<links::LinkRecord> rows) {
+    if (rows.empty()) return;
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
+void LinkTableModel::setRecord(int row, links::LinkRecord record) {
+    if (row < 0 || row >= rowCount()) return;
+    rows_[static_cast<size_t>(row)] = std::move(record);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+QString LinkTableModel::cellText(int row, int column) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const links::LinkRecord& r = rows_[static_cast<size_t>(row)];
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return qs(r.link);
+    case 2:
+        return qs(r.code);
+    case 3:
+        return qs(r.remark);
+    case 4:
+        return qs(r.type);
+    default:
+        return {};
+    }
+}
+
+void LinkTableModel::eraseRange(int first, int count) {
+    rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
+}
+
+void LinkTableModel::eraseAll() {
+    rows_.clear();
+}
+
+void LinkTableModel::permute(const std::vector<size_t>& order) {
+    links::applyOrder(rows_, order);
+}
