@@ -6,9 +6,12 @@
 #include "common/ui/Images.h"
 #include "common/ui/Status.h"
 #include "common/ui/ToolTip.h"
+#include "links/LinkExtractor.h"
 #include "links/Patterns.h"
+#include "links/RuleStore.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
+#include "links/ui/TableHelpers.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
 #include "settings/ui/AboutWindow.h"
 #include "settings/ui/SetupDialog.h"
@@ -153,6 +156,10 @@ void MainWindow::initUITabs() {
     linkLayout->setContentsMargins(2, 2, 2, 2);
     rulePanel_ = new RulePanel(context_, linkTab);
     linkTable_ = new LinkTablePanel(context_, linkTab);
+    linkTable_->setClipboardWriter([this](std::u32string_view code) {
+        clipboard::ClipboardBackend* backend = uiClipboard();
+        return backend && clipboard::setClipboard(*backend, code);
+    });
     linkLayout->addWidget(rulePanel_);
     linkLayout->addWidget(linkTable_, 1);
     ctrl_multiSource->addTab(linkTab, QStringLiteral(" 链接捕获 "));
@@ -260,13 +267,17 @@ void MainWindow::createToolTip(QWidget* control, const QString& text) {
 
 // ---- commands ---------------------------------------------------------------------------------
 
-void MainWindow::capture() {
+clipboard::ClipboardBackend* MainWindow::uiClipboard() {
     if (!uiBackendTried_) {
         uiBackendTried_ = true;
         uiBackend_ = factory_();
     }
+    return uiBackend_.get();
+}
+
+void MainWindow::capture() {
     clipboard::ClipboardRead read;
-    if (uiBackend_) read = clipboard::getClipboardText(*uiBackend_, commonSettings_->isFormatText());
+    if (auto* backend = uiClipboard()) read = clipboard::getClipboardText(*backend, commonSettings_->isFormatText());
     // A failed read is the empty text; secret content is never taken in.
     const std::u32string text = read.secret ? std::u32string() : read.text;
     handleMethod(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
@@ -380,17 +391,52 @@ void MainWindow::handleMethod(const QString& captured) {
         const QList<uint> ucs4 = text.toUcs4();
         const std::u32string trimmed = publicMethods::deleteBlankLine(std::u32string(ucs4.begin(), ucs4.end()), 1);
         text = QString::fromUcs4(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
-        const std::optional<int> appended = captureLinks(text, index);
+        QStringList skipped;
+        const std::optional<int> appended = captureLinks(text, index, skipped);
         if (!appended) return;
         setStatusContent(QStringLiteral("已成功捕获到@1%1@1条链接！双击链接可修改信息。").arg(*appended));
+        if (!skipped.isEmpty())
+            setStatusContent(
+                QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、"))), nullptr,
+                false);
+        publicMethods::showInterlacedStyle(linkTable_->table());
     }
     autoSaveCaptureDatas();
     commonSettings_->recordFilterLog();
     commonSettings_->recordReplaceLog();
 }
 
-std::optional<int> MainWindow::captureLinks(const QString&, int) {
-    // Link extraction and the rows of the link table come with the link subsystem; until then a
-    // capture in link mode finds no links.
-    return 0;
+std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]] int index, QStringList& skipped) {
+    const QList<uint> ucs4 = text.toUcs4();
+    const std::u32string capture(ucs4.begin(), ucs4.end());
+    links::ExtractHooks hooks;
+    hooks.afterCapture = [this](std::u32string_view link) { return commonSettings_->baseSetupChange(link, 2); };
+    hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
+
+    std::vector<links::LinkHit> hits;
+    if (state_.intScreenModel == 0) {
+        const links::LinkRule rule = rulePanel_->currentRule();
+        if (rule.expression.empty() ||
+            !publicMethods::isCorrectRegular(publicMethods::convertExpression(rule.expression))) {
+            setStatusContent(QStringLiteral("表达式为@2空@2或填写不正确！"));
+            return std::nullopt;
+        }
+        hits = links::getHyperlinksInfo(capture, rule, hooks);
+    } else {
+        if (state_.listChkValue.isEmpty()) return std::nullopt;
+        const std::vector<int> ids(state_.listChkValue.begin(), state_.listChkValue.end());
+        links::CompositeResult result = links::getCompositeHits(capture, links::readRules(ids), hooks);
+        for (const std::u32string& name : result.skippedRules)
+            skipped.append(QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
+        hits = std::move(result.hits);
+    }
+
+    // 序号 follows from the row position: index + the hit's place, as the rows land at the end.
+    std::vector<links::LinkRecord> rows;
+    rows.reserve(hits.size());
+    for (links::LinkHit& hit : hits)
+        rows.push_back({std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)});
+    const int appended = static_cast<int>(rows.size());
+    linkTable_->appendRecords(std::move(rows));
+    return appended;
 }

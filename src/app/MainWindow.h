@@ -90,7 +90,10 @@ private:
     void autoSaveCaptureDatas();
 
     /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
-    std::optional<int> captureLinks(const QString& text, int index);
+    /// `skipped` gets the names of composite rules whose expression does not compile.
+    std::optional<int> captureLinks(const QString& text, int index, QStringList& skipped);
+    /// The clipboard connection of the user-interface thread, made on first use; null without one.
+    clipboard::ClipboardBackend* uiClipboard();
     void reapPollers();
 
     AppState state_;

@@ -290,9 +290,10 @@ TEST(MainWindowImages, MissingImagesLeaveCaptions) {
     EXPECT_EQ(capture->text(), QStringLiteral("捕获"));
     EXPECT_EQ(window.width(), 685);
     EXPECT_EQ(window.height(), 550);
-    // Without a clipboard a manual capture dispatches the empty text: link mode reports 0 links.
+    // Without a clipboard a manual capture dispatches the empty text; the custom rule has no
+    // expression yet, so link mode refuses it.
     capture->click();
-    EXPECT_EQ(window.statusArea()->toPlainText(), QStringLiteral("已成功捕获到0条链接！双击链接可修改信息。"));
+    EXPECT_EQ(window.statusArea()->toPlainText(), QStringLiteral("表达式为空或填写不正确！"));
 }
 
 TEST_F(MainWindowTest, TooltipsFollowTheCurrentTipTime) {
