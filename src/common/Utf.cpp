@@ -29,7 +29,7 @@ void appendU8(std::string& out, char32_t c) {
 }
 
 // Decodes one sequence at bytes[i]; returns its length, or 0 when it is not well-formed.
-size_t decodeOne(std::string_view bytes, size_t i, char32_t& cp) {
+inline size_t decodeOne(std::string_view bytes, size_t i, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(bytes[i]);
     if (b0 < 0x80) {
         cp = b0;
@@ -60,18 +60,27 @@ size_t decodeOne(std::string_view bytes, size_t i, char32_t& cp) {
 
 std::u32string toU32(std::string_view utf8) {
     std::u32string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
+    out.resize(utf8.size());
+    char32_t* dst = out.data();
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) { // ASCII runs are the common case in captured pages
+            *dst++ = b;
+            ++i;
+            continue;
+        }
         char32_t cp;
         const size_t len = decodeOne(utf8, i, cp);
         if (len == 0) {
-            out.push_back(kReplacement);
+            *dst++ = kReplacement;
             ++i;
         } else {
-            out.push_back(cp);
+            *dst++ = cp;
             i += len;
         }
     }
+    out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
 
