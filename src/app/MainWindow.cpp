@@ -169,6 +169,7 @@ void MainWindow::initUITabs() {
     auto* textLayout = new QVBoxLayout(textTab);
     textLayout->setContentsMargins(2, 2, 2, 2);
     textPanel_ = new TextPanel(context_, textTab);
+    textPanel_->setClipboardFactory(factory_);
     textLayout->addWidget(textPanel_);
     ctrl_multiSource->addTab(textTab, QStringLiteral(" 文本捕获 "));
 
@@ -382,10 +383,17 @@ void MainWindow::handleMethod(const QString& captured) {
     QString text = commonSettings_->baseSetupChange(captured, 1);
     if (state_.intModel == 1) {
         text = textPanel_->getTextContent(text);
+        // The steps placed after capture run on text mode's result too, before it is appended.
+        text = commonSettings_->baseSetupChange(text, 2);
+        // A keyword or line length that is not valid lets the capture through uncut; the message says which.
+        const QString warning = textPanel_->interceptWarning();
         if (textPanel_->insertTextContent(text)) {
             setStatusContent(QStringLiteral("已成功追加@1%1@1字的文本信息，累计捕获信息@1%2@1处！")
                                  .arg(text.toUcs4().size())
                                  .arg(state_.intTextCounter));
+            if (!warning.isEmpty()) setStatusContent(QLatin1Char(' ') + warning, nullptr, false);
+        } else if (!warning.isEmpty()) {
+            setStatusContent(warning);
         }
     } else {
         const QList<uint> ucs4 = text.toUcs4();

@@ -23,6 +23,8 @@ inline constexpr std::string_view STR_HTML_TEMPLATE_FILE = "Template.html";
 // ---- main window ---------------------------------------------------------------------------------
 inline constexpr int INT_MAIN_WINDOW_WIDTH = 685;
 inline constexpr int INT_MAIN_WINDOW_HEIGHT = 550;
+// Background of the tag "ODD": every second capture in the text box.
+inline constexpr std::string_view STR_COLOR_BACKGROUP_TABLE = "#CCCCCC";
 
 // ---- histories ------------------------------------------------------------------------------------
 inline constexpr int INT_RECORD_COUNT = 15;
@@ -122,6 +124,12 @@ inline constexpr std::array<std::string_view, 4> LIST_STR_COMBOBOX_INTERCEPT_HAN
     "全不匹配时取空值", "全不匹配时取原值", "半匹配时取空值", "半匹配时部分筛选"};
 inline constexpr std::array<std::string_view, 4> LIST_STR_COMBOBOX_INCLUDE_HANDLE = {"含关键字", "不含关键字",
                                                                                       "仅含关键字1", "仅含关键字2"};
+// Status line: a capture passed through uncut because a setting of the interception is not valid
+// ({} the field's caption); the text box's copy could not be written to the clipboard.
+inline constexpr std::string_view STR_INTERCEPT_BAD_FIELD =
+    "“@1{}@1”的表达式格式不正确，本次捕获的内容未经筛选。";
+inline constexpr std::string_view STR_INTERCEPT_BAD_LENGTH = "“@1{}@1”不是整数，本次捕获的内容未经筛选。";
+inline constexpr std::string_view STR_COPY_TEXT_FAILED = "@1复制失败@1：剪切板正被其他程序占用，请稍后再试。";
 
 // ---- settings -----------------------------------------------------------------------------------
 inline constexpr std::string_view STR_CONVER_CODE = "UTF-8";

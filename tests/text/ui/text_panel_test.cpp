@@ -1,0 +1,287 @@
+#include "text/ui/TextPanel.h"
+
+#include "clipboard/Clipboard.h"
+#include "clipboard/MemoryClipboard.h"
+#include "common/ui/AppContext.h"
+#include "common/ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct RecordingStatus final : StatusLine {
+    QStringList messages;
+    QList<QWidget*> embedded;
+    void setStatusContent(const QString& text, QWidget* widget, bool) override {
+        messages << text;
+        embedded << widget;
+        if (widget) widget->deleteLater();
+    }
+};
+
+struct ScriptedDialogs final : Dialogs {
+    Answer answer = Answer::Cancel;
+    QString path;
+    int questions = 0, saves = 0;
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override {
+        ++questions;
+        return answer;
+    }
+    void info(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString&, const QString&) override {}
+    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
+        ++saves;
+        return path;
+    }
+};
+
+struct RecordingCapture final : CaptureControl {
+    QStringList calls;
+    AppState* state = nullptr;
+    void start(int info) override {
+        calls << QStringLiteral("start %1").arg(info);
+        state->isListening = true;
+    }
+    void stop(int info) override {
+        calls << QStringLiteral("stop %1").arg(info);
+        state->isListening = false;
+    }
+};
+
+class TextPanelTest : public ::testing::Test {
+protected:
+    TextPanelTest() : context{state, status, dialogs, capture, QString()} {
+        capture.state = &state;
+        panel = std::make_unique<TextPanel>(context);
+        panel->setClipboardFactory([this] {
+            auto memory = std::make_unique<clipboard::MemoryClipboard>();
+            clip = memory.get();
+            return memory;
+        });
+    }
+
+    template <typename T> T* child(const char* name) {
+        T* w = panel->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void pick(QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // What the dispatcher does with one captured text.
+    bool dispatch(const QString& captured) { return panel->insertTextContent(panel->getTextContent(captured)); }
+    // Whether the character at `pos` of the box carries the "ODD" shading.
+    bool shaded(int pos) {
+        QTextCursor cursor(panel->textBox()->document());
+        cursor.setPosition(pos + 1);
+        return cursor.charFormat().hasProperty(QTextFormat::BackgroundBrush);
+    }
+    QString box() const { return panel->textContent(); }
+
+    AppState state;
+    RecordingStatus status;
+    ScriptedDialogs dialogs;
+    RecordingCapture capture;
+    AppContext context;
+    std::unique_ptr<TextPanel> panel;
+    clipboard::MemoryClipboard* clip = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextPanelTest, AlternateCapturesAreShaded) {
+    ASSERT_TRUE(dispatch(QStringLiteral("abc")));
+    ASSERT_TRUE(dispatch(QStringLiteral("xyz")));
+    ASSERT_TRUE(dispatch(QStringLiteral("123")));
+    EXPECT_EQ(box(), QStringLiteral("abcxyz123"));
+    EXPECT_EQ(state.intTextCounter, 3);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(shaded(i), i >= 3 && i < 6) << i;
+}
+
+TEST_F(TextPanelTest, EnsureBreakShadesTheLineFeedOfThePreviousCapture) {
+    pick(child<QComboBox>("ctrl_comConnectModel"), 1);
+    dispatch(QStringLiteral("abc"));
+    dispatch(QStringLiteral("xyz"));
+    EXPECT_EQ(box(), QStringLiteral("\nabc\nxyz"));
+    EXPECT_FALSE(shaded(1));
+    EXPECT_TRUE(shaded(5));
+}
+
+TEST_F(TextPanelTest, SeparatorJoinerExpandsLineFeeds) {
+    pick(child<QComboBox>("ctrl_comConnectModel"), 3);
+    EXPECT_TRUE(child<QLineEdit>("ctrl_textSeparator")->isEnabled());
+    child<QLineEdit>("ctrl_textSeparator")->setText(QStringLiteral("---\\n"));
+    dispatch(QStringLiteral("a"));
+    dispatch(QStringLiteral("b"));
+    EXPECT_EQ(box(), QStringLiteral("---\na---\nb"));
+    pick(child<QComboBox>("ctrl_comConnectModel"), 0);
+    EXPECT_FALSE(child<QLineEdit>("ctrl_textSeparator")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>("ctrl_textSeparator")->text(), QStringLiteral("---\\n"));
+}
+
+TEST_F(TextPanelTest, UndoThenNewCaptureGetsTheSameShadingAndNumber) {
+    pick(child<QComboBox>("ctrl_comIndexModel"), 1); // 第1章
+    EXPECT_TRUE(child<QSpinBox>("ctrl_spbStartIndex")->isEnabled());
+    dispatch(QStringLiteral("a"));
+    dispatch(QStringLiteral("b"));
+    EXPECT_EQ(box(), QStringLiteral("第1章a第2章b"));
+
+    panel->undoTextBox();
+    EXPECT_EQ(box(), QStringLiteral("第1章a"));
+    EXPECT_EQ(state.intTextCounter, 1);
+    EXPECT_EQ(status.messages.last(), QStringLiteral("已恢复到上一次捕获的状态！"));
+
+    dispatch(QStringLiteral("c"));
+    EXPECT_EQ(box(), QStringLiteral("第1章a第2章c"));
+    EXPECT_FALSE(shaded(0));
+    EXPECT_TRUE(shaded(4));
+
+    panel->undoTextBox();
+    panel->undoTextBox();
+    EXPECT_EQ(box(), QString());
+    const int messages = status.messages.size();
+    panel->undoTextBox(); // counter at 0: nothing, no message
+    EXPECT_EQ(state.intTextCounter, 0);
+    EXPECT_EQ(status.messages.size(), messages);
+}
+
+TEST_F(TextPanelTest, ReadOnlyBoxTakesCapturesAndStaysReadOnly) {
+    panel->textBox()->setReadOnly(true);
+    dispatch(QStringLiteral("a"));
+    dispatch(QStringLiteral("b"));
+    panel->undoTextBox();
+    EXPECT_EQ(box(), QStringLiteral("a"));
+    EXPECT_TRUE(panel->textBox()->isReadOnly());
+}
+
+TEST_F(TextPanelTest, EmptyResultAppendsNothing) {
+    pick(child<QComboBox>("ctrl_comInterceptModel"), 5);
+    child<QLineEdit>("ctrl_textKey1")->setText(QStringLiteral("absent"));
+    EXPECT_FALSE(dispatch(QStringLiteral("text")));
+    EXPECT_EQ(state.intTextCounter, 0);
+    EXPECT_TRUE(panel->isEmpty());
+}
+
+TEST_F(TextPanelTest, InvalidKeywordKeepsTheCaptureAndSaysWhichField) {
+    pick(child<QComboBox>("ctrl_comInterceptModel"), 3);
+    EXPECT_TRUE(child<QLineEdit>("ctrl_textKey1")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>("ctrl_comIncludeHandle")->isEnabled());
+    EXPECT_FALSE(child<QSpinBox>("ctrl_spbLenght1")->isEnabled());
+    child<QLineEdit>("ctrl_textKey1")->setText(QStringLiteral("a"));
+    child<QLineEdit>("ctrl_textKey2")->setText(QStringLiteral("(b"));
+    EXPECT_TRUE(dispatch(QStringLiteral("a b c")));
+    EXPECT_EQ(box(), QStringLiteral("a b c"));
+    EXPECT_TRUE(panel->interceptWarning().contains(QStringLiteral("关键字2")));
+
+    child<QLineEdit>("ctrl_textKey2")->setText(QStringLiteral("b"));
+    dispatch(QStringLiteral("a b c"));
+    EXPECT_TRUE(panel->interceptWarning().isEmpty());
+    EXPECT_EQ(box(), QStringLiteral("a b ca b"));
+}
+
+TEST_F(TextPanelTest, ClearAnsweredNoKeepsEverythingYesEmptiesForGood) {
+    dispatch(QStringLiteral("a"));
+    dispatch(QStringLiteral("b"));
+    dialogs.answer = Dialogs::Answer::No;
+    panel->cleanTextBox();
+    EXPECT_EQ(dialogs.questions, 1);
+    EXPECT_EQ(box(), QStringLiteral("ab"));
+    EXPECT_EQ(state.intTextCounter, 2);
+
+    dialogs.answer = Dialogs::Answer::Yes;
+    panel->cleanTextBox();
+    EXPECT_TRUE(panel->isEmpty());
+    EXPECT_EQ(state.intTextCounter, 0);
+    EXPECT_FALSE(panel->textBox()->document()->isUndoAvailable());
+    EXPECT_EQ(status.messages.last(), QStringLiteral("已将文本框的内容清空。"));
+
+    panel->cleanTextBox(); // an empty box asks nothing
+    EXPECT_EQ(dialogs.questions, 2);
+}
+
+TEST_F(TextPanelTest, ExportEmptyWrittenAndFailed) {
+    panel->exportTextBox();
+    EXPECT_EQ(status.messages.last(), QStringLiteral("请先捕获到内容后再导出。"));
+    EXPECT_EQ(dialogs.saves, 0);
+
+    child<QCheckBox>("ctrl_chkHtml")->setChecked(false);
+    dispatch(QStringLiteral("第一行\n第二行"));
+    dialogs.path.clear(); // cancelled: nothing
+    const int messages = status.messages.size();
+    panel->exportTextBox();
+    EXPECT_EQ(status.messages.size(), messages);
+
+    QTemporaryDir dir;
+    dialogs.path = dir.filePath(QStringLiteral("out.txt"));
+    panel->exportTextBox();
+    QFile file(dialogs.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("第一行\r\n第二行\r\n"));
+    EXPECT_TRUE(status.messages.last().startsWith(QStringLiteral("已成功将捕获的内容保存到")));
+    EXPECT_NE(status.embedded.last(), nullptr);
+
+    dialogs.path = dir.filePath(QStringLiteral("missing/out.txt"));
+    panel->exportTextBox();
+    EXPECT_TRUE(status.messages.last().startsWith(QStringLiteral("导出失败")));
+    EXPECT_EQ(status.embedded.last(), nullptr);
+}
+
+TEST_F(TextPanelTest, CopyWhileListeningStopsAndStartsQuietly) {
+    dispatch(QStringLiteral("copied text"));
+    state.isListening = true;
+    panel->copyTextBox();
+    EXPECT_EQ(capture.calls, (QStringList{QStringLiteral("stop 0"), QStringLiteral("start 0")}));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clipboard::getClipboard(*clip).text, U"copied text");
+    EXPECT_EQ(status.messages.last(), QStringLiteral("已将文本框内的@2捕获内容@2复制到剪切板中。"));
+
+    state.isListening = false;
+    capture.calls.clear();
+    panel->copyTextBox();
+    EXPECT_TRUE(capture.calls.isEmpty());
+}
+
+TEST_F(TextPanelTest, FailedCopySaysSoAndKeepsListening) {
+    panel->setClipboardFactory([] { return std::unique_ptr<clipboard::ClipboardBackend>(); });
+    state.isListening = true;
+    panel->copyTextBox();
+    EXPECT_EQ(capture.calls, (QStringList{QStringLiteral("stop 0"), QStringLiteral("start 0")}));
+    EXPECT_TRUE(state.isListening);
+    EXPECT_TRUE(status.messages.last().contains(QStringLiteral("复制失败")));
+}
+
+TEST_F(TextPanelTest, StoredSettingsGoBothWays) {
+    state.isBlankLine = false;
+    state.isCleanHtml = false;
+    state.intConnectModel = 3;
+    panel->applySettings();
+    EXPECT_FALSE(child<QCheckBox>("ctrl_chkBlankLink")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("ctrl_chkBlankIndent")->isChecked());
+    EXPECT_EQ(child<QComboBox>("ctrl_comConnectModel")->currentIndex(), 3);
+    EXPECT_FALSE(child<QLineEdit>("ctrl_textSeparator")->isEnabled()); // the handler does not run
+
+    state.intConnectModel = 9;
+    panel->applySettings();
+    EXPECT_EQ(child<QComboBox>("ctrl_comConnectModel")->currentIndex(), 0);
+
+    child<QCheckBox>("ctrl_chkHtml")->setChecked(true);
+    pick(child<QComboBox>("ctrl_comConnectModel"), 2);
+    panel->storeSettings();
+    EXPECT_TRUE(state.isCleanHtml);
+    EXPECT_EQ(state.intConnectModel, 2);
+}
