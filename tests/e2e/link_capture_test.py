@@ -1,0 +1,135 @@
+"""Link mode end to end: the real program listens from the start with a stored rule selected, a
+clipboard client that is not ours (xclip) copies a share post with two links and their codes, and
+the auto-saved workbook, read with Python's own zip and XML readers, holds the two rows.
+"""
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ET
+import zipfile
+
+BINARY_DIR = os.environ.get("QUARRION_BINARY_DIR", "build")
+PROGRAM_DIR = os.environ.get("QUARRION_PROGRAM_DIR", os.path.join(BINARY_DIR, "program"))
+NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+
+POST = ("第一集 链接: https://pan.baidu.com/s/1AbCd-ef 提取码: ab12 复制这段内容后打开百度网盘手机App\n"
+        "第二集 链接：pan.baidu.com/s/2GhIj（提取码：cd34）\n")
+
+
+def make_program_folder(root):
+    folder = os.path.join(root, "program")
+    os.makedirs(folder)
+    shutil.copy2(os.path.join(PROGRAM_DIR, "quarrion"), folder)
+    images = os.path.join(PROGRAM_DIR, "images")
+    if os.path.isdir(images):
+        shutil.copytree(images, os.path.join(folder, "images"))
+    return folder
+
+
+def start_program(folder, log):
+    process = subprocess.Popen([os.path.join(folder, "quarrion")], cwd=os.path.dirname(folder), stdout=log,
+                               stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and process.poll() is None:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return process, int(found[0])
+        time.sleep(0.2)
+    process.kill()
+    raise AssertionError("the main window did not appear")
+
+
+def sheet_rows(path):
+    """The workbook's first sheet as lists of cell texts."""
+    with zipfile.ZipFile(path) as book:
+        shared = []
+        if "xl/sharedStrings.xml" in book.namelist():
+            for item in ET.fromstring(book.read("xl/sharedStrings.xml")).findall("m:si", NS):
+                shared.append("".join(t.text or "" for t in item.iter("{%s}t" % NS["m"])))
+        sheet = ET.fromstring(book.read("xl/worksheets/sheet1.xml"))
+    rows = []
+    for row in sheet.iter("{%s}row" % NS["m"]):
+        cells = {}
+        for cell in row.findall("m:c", NS):
+            column = ord(re.match(r"[A-Z]", cell.get("r")).group()) - ord("A")  # empty cells are not written
+            kind, value = cell.get("t"), cell.find("m:v", NS)
+            if kind == "s":
+                cells[column] = shared[int(value.text)]
+            elif kind == "inlineStr":
+                cells[column] = "".join(t.text or "" for t in cell.iter("{%s}t" % NS["m"]))
+            else:
+                cells[column] = re.sub(r"\.0$", "", value.text) if value is not None else ""
+        rows.append([cells.get(i, "") for i in range(max(cells, default=-1) + 1)])
+    return rows
+
+
+class LinkCapture(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarrion-e2e-links-")
+        self.folder = make_program_folder(self.root)
+        self.log = open(os.path.join(self.root, "program.log"), "wb")
+        self.processes = []
+
+    def tearDown(self):
+        for p in self.processes:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        self.log.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def test_listening_capture_fills_the_table(self):
+        # The first start creates system.db with the preset rules; then the stored rule is chosen
+        # for the single-rule list and listening is switched on for the next start.
+        process, _ = start_program(self.folder, self.log)
+        self.processes.append(process)
+        time.sleep(0.5)
+        process.kill()
+        process.wait()
+        db_path = os.path.join(self.folder, "system.db")
+        with sqlite3.connect(db_path) as db:
+            names = [name for (name,) in db.execute("SELECT name FROM screen ORDER BY sort")]
+            self.assertIn("百度网盘", names)
+            for key, value in {"AutoStart": "1", "Screen": str(names.index("百度网盘")), "AutoSave": "1"}.items():
+                db.execute("DELETE FROM setup WHERE name=?", (key,))
+                db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
+
+        process, _ = start_program(self.folder, self.log)
+        self.processes.append(process)
+        time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
+        post = os.path.join(self.root, "post.txt")
+        with open(post, "w", encoding="utf-8") as f:
+            f.write(POST)
+        xclip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", post],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xclip)
+
+        workbook = os.path.join(self.folder, "record.xlsx")
+        rows = []
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if os.path.exists(workbook):
+                try:
+                    rows = sheet_rows(workbook)
+                except (zipfile.BadZipFile, KeyError, ET.ParseError):
+                    rows = []  # not written completely yet
+                if len(rows) >= 3:
+                    break
+            time.sleep(0.2)
+        self.assertTrue(rows, "record.xlsx was not written")
+        self.assertEqual(rows[0], ["序号", "链接", "提取码", "备注", "类型"])
+        self.assertEqual(rows[1:], [
+            ["1", "https://pan.baidu.com/s/1AbCd-ef", "ab12", "", "百度网盘"],
+            ["2", "https://pan.baidu.com/s/2GhIj", "cd34", "", "百度网盘"],
+        ])
+        self.assertIsNone(process.poll(), "the program is still running")
+
+
+if __name__ == "__main__":
+    unittest.main()
