@@ -15,7 +15,7 @@ add_custom_command(OUTPUT ${QUARRION_IMAGE_OUTPUTS}
     COMMENT "Making the program's images")
 
 # ---- files shipped as they are: add "source|destination under the program folder" entries ------
-set(QUARRION_SHIPPED_FILES)
+set(QUARRION_SHIPPED_FILES "assets/readme.txt|readme.txt")
 set(QUARRION_SHIPPED_OUTPUTS)
 foreach(entry ${QUARRION_SHIPPED_FILES})
     string(REPLACE "|" ";" pair "${entry}")

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "common/ProgramPath.h"
 #include "common/ui/Fonts.h"
+#include "settings/ui/ReadmeWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     publicMethods::installFontSubstitutions();
+    readme(); // the start-up notes, when readme.txt is there; the main window comes after
     MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
     window.show();
     // End-to-end tests only: once the window is laid out, say where its controls are.

@@ -126,12 +126,12 @@ void AboutWindow::initUI_support(QWidget* frame) {
     cursor.insertText(QStringLiteral("\n\n如果这个小工具帮你省下了时间，欢迎扫描左边的二维码请作者喝杯茶，"
                                      "金额随意，完全自愿。"),
                       plain);
-    cursor.insertText(QStringLiteral("\n\n%1 完全免费，捐助与否，功能都完全一样，没有任何限制。").arg(name), plain);
+    cursor.insertText(QStringLiteral("\n%1 完全免费，捐助与否，功能都完全一样，没有任何限制。").arg(name), plain);
     cursor.insertText(QStringLiteral("请勿从任何渠道付费购买本软件！"), red);
-    cursor.insertText(QStringLiteral("\n\n作者的其他免费小工具（文件批量改名助手、网页图片批量下载器）"
+    cursor.insertText(QStringLiteral("\n作者的其他免费小工具（文件批量改名助手、网页图片批量下载器）"
                                      "也发布在下面的下载页面上。"),
                       plain);
-    cursor.insertText(QStringLiteral("\n\n下载地址："), plain);
+    cursor.insertText(QStringLiteral("\n下载地址："), plain);
     cursor.insertText(address, link);
     cursor.insertText(QStringLiteral("  访问码：%1").arg(qs(constant::STR_DOWNLOAD_CODE)), plain);
     ctrl_textSupport->moveCursor(QTextCursor::Start);
