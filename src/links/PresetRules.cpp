@@ -31,32 +31,25 @@ PresetRule drive(std::u32string_view name, std::u32string_view expression, std::
 std::vector<PresetRule> presetRules() {
     return {
         drive(U"百度网盘", U"https://pan.baidu.com/s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?", U"https://pan.baidu.com",
-              kCode,
-              U"百度网盘分享链接 pan.baidu.com/s/…，没写 https:// 的链接会自动补全；链接里的 ?pwd= 一并保留，"
-              U"并在找不到“提取码”时作为提取码。提取码和解压密码在链接前后都能识别。"),
+              kCode, U"百度网盘 pan.baidu.com/s/…，可省略 https://；链接里 ?pwd= 的提取码会自动取出。"),
         drive(U"阿里云盘", U"https://www\\.(?:aliyundrive|alipan)\\.com/s/[0-9A-Za-z]+", U"", kCode,
-              U"阿里云盘分享链接（aliyundrive.com 与 alipan.com），须带 https://；识别链接前后的提取码和解压密码。"),
+              U"阿里云盘 aliyundrive.com、alipan.com 的分享链接，须带 https://。"),
         drive(U"夸克网盘", U"https://pan.quark.cn/s/[0-9A-Za-z]+(?:\\?pwd=[0-9A-Za-z]+)?", U"https://pan.quark.cn",
-              kCode, U"夸克网盘分享链接 pan.quark.cn/s/…，没写 https:// 的链接会自动补全；识别提取码和解压密码。"),
+              kCode, U"夸克网盘 pan.quark.cn/s/…，可省略 https://。"),
         drive(U"天翼云盘", U"https://cloud.189.cn/(?:t/[0-9A-Za-z]+|web/share\\?code=[0-9A-Za-z]+)",
-              U"https://cloud.189.cn", kCode,
-              U"天翼云盘分享链接 cloud.189.cn/t/… 与 web/share?code=…；“访问码”作为提取码。"),
+              U"https://cloud.189.cn", kCode, U"天翼云盘 cloud.189.cn/t/… 与 web/share?code=…，“访问码”即提取码。"),
         drive(U"蓝奏云", U"https?://(?:[-0-9A-Za-z]+\\.)?lanzou[a-z]?\\.com/[0-9A-Za-z]+(?:/[0-9A-Za-z]+)?", U"",
-              kCodeOrPlainPassword,
-              U"蓝奏云分享链接（lanzoui、lanzoux、lanzouw 等各个域名），须带 http:// 或 https://；"
-              U"分享页的“密码”作为提取码，“解压密码”另计。"),
+              kCodeOrPlainPassword, U"蓝奏云各域名（lanzoui、lanzoux 等）；“密码”即提取码，“解压密码”另计。"),
         drive(U"迅雷云盘", U"https://pan.xunlei.com/s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?",
-              U"https://pan.xunlei.com", kCode,
-              U"迅雷云盘分享链接 pan.xunlei.com/s/…，提取码通常写在链接的 ?pwd= 里，会自动取出。"),
+              U"https://pan.xunlei.com", kCode, U"迅雷云盘 pan.xunlei.com/s/…，链接里 ?pwd= 的提取码会自动取出。"),
         drive(U"123云盘", U"https://www\\.123(?:pan|684|865|912)\\.com/s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?", U"",
-              kCode, U"123云盘分享链接（123pan.com 及其备用域名），须带 https://；识别提取码和解压密码。"),
+              kCode, U"123云盘（123pan.com 及备用域名）的分享链接，须带 https://。"),
         {U"磁力链接", U"magnet:\\?xt=urn:btih:[0-9A-Za-z]{32,40}(?:&[-0-9A-Za-z_.~%=+:/]+){0,}", U"", U"",
-         std::u32string(kPassword), 0, 0, 1,
-         U"磁力链接 magnet:?xt=urn:btih:…，连同 &dn=、&tr= 等参数；备注取链接的前一行（多为资源标题）。"},
+         std::u32string(kPassword), 0, 0, 1, U"磁力链接 magnet:?xt=urn:btih:…，含 &dn=、&tr= 参数；备注取前一行。"},
         {U"电驴链接", U"ed2k://\\|file\\|[^|\\r\\n]+\\|\\d+\\|[0-9A-Fa-f]{32}\\|(?:[^|\\s]+\\|){0,}/", U"", U"",
-         std::u32string(kPassword), 0, 0, 1, U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取链接的前一行。"},
+         std::u32string(kPassword), 0, 0, 1, U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取前一行。"},
         drive(U"网址链接", U"https?://[-0-9A-Za-z_.~%/?#=&+:@!$]+", U"", kCodeOrPlainPassword,
-              U"任意 http:// 或 https:// 网址，遇到中文、空白或括号即止；识别链接前后的提取码（含“密码”）和解压密码。"),
+              U"任意 http、https 网址，遇中文、空白或括号即止；“密码”也作提取码。"),
     };
 }
 

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +81,9 @@ void RulePanel::initUI() {
     ctrl_multiScreen->setTabPosition(QTabWidget::North);
     ctrl_multiScreen->addTab(initUI_Single(), QStringLiteral(" 单一筛选 "));
     ctrl_multiScreen->addTab(initUI_Multiple(), QStringLiteral(" 复合筛选 "));
-    ctrl_multiScreen->setMinimumHeight(95);
+    // The note never makes the pane taller than its rows of fields: a long note is cut, not the table.
+    const int fields = ctrl_multiScreen->widget(0)->sizeHint().height();
+    ctrl_multiScreen->setFixedHeight(std::max(95, ctrl_multiScreen->tabBar()->sizeHint().height() + fields + 6));
     layout->addWidget(ctrl_multiScreen);
     connect(ctrl_multiScreen, &QTabWidget::currentChanged, this, &RulePanel::onChangedScreenModel);
 }
@@ -121,6 +124,7 @@ QWidget* RulePanel::initUI_Single() {
     ctrl_labelNote->setWordWrap(true);
     ctrl_labelNote->setMinimumWidth(120);
     ctrl_labelNote->setMaximumWidth(214);
+    ctrl_labelNote->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     QFont noteFont = ctrl_labelNote->font();
     noteFont.setPointSize(10);
     ctrl_labelNote->setFont(noteFont);
