@@ -106,6 +106,11 @@ inline constexpr std::string_view STR_EXPORT_FAILED = "导出失败：无法写�
 inline constexpr std::string_view STR_EXPORT_UNMAPPABLE = "导出失败：编码“@1{}@1”无法表示其中的某些字符，未写入“@2{}@2”文件！";
 // Caption of the button after an export message that opens the file just written.
 inline constexpr std::string_view STR_OPEN_FILE_BUTTON = " 打开 ";
+// Suggestions of the rule editor's keyword drop-downs; the user may type anything else.
+inline constexpr std::array<std::string_view, 5> LIST_STR_COMBOBOX_EXTRACTION_CODE = {
+    "", "提取码|密码", "提取密码|提取码|密码", "提取码", "密码"};
+inline constexpr std::array<std::string_view, 5> LIST_STR_COMBOBOX_PASSWORD = {"", "解压|密码", "解压密码|密码|解压",
+                                                                               "解压密码", "密码"};
 
 // ---- text ---------------------------------------------------------------------------------------
 // Elements whose whole span goes in the HTML cleanup, and tags that become line feeds (prefixes).
