@@ -11,6 +11,7 @@
 #include "links/RuleStore.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
+#include "links/ui/ScreenManager.h"
 #include "links/ui/TableHelpers.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
 #include "settings/ui/AboutWindow.h"
@@ -365,7 +366,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::screenManager() {}
+void MainWindow::screenManager() {
+    ScreenManager manager(this, *dialogs_, programDir_, state_.intTipTime);
+    connect(&manager, &ScreenManager::closed, rulePanel_, &RulePanel::refreshMultipleScreen);
+    manager.exec();
+}
+
 void MainWindow::openSetupWindow() {
     SetupDialog dialog(this, &state_, textPanel_ ? textPanel_->textBox() : nullptr, state_.intTipTime);
     dialog.exec();
