@@ -1,10 +1,15 @@
 #include "app/ControlMap.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 namespace app {
@@ -29,6 +34,35 @@ bool writeControlMap(QWidget* window, const QString& path) {
         }
     }
     return file.commit();
+}
+
+namespace {
+
+class DialogWatcher final : public QObject {
+public:
+    DialogWatcher(QString path, QObject* parent) : QObject(parent), path_(std::move(path)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isWindow() && !dialog->objectName().isEmpty()) {
+            QPointer<QDialog> shown(dialog);
+            const QString file = path_ + '.' + dialog->objectName();
+            QTimer::singleShot(300, this, [shown, file] {
+                if (shown && shown->isVisible()) writeControlMap(shown, file);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString path_;
+};
+
+} // namespace
+
+void watchDialogs(const QString& path) {
+    qApp->installEventFilter(new DialogWatcher(path, qApp));
 }
 
 } // namespace app

@@ -12,4 +12,8 @@ namespace app {
 /// tab of each tab widget, "name#index x y width height".
 bool writeControlMap(QWidget* window, const QString& path);
 
+/// From now on, writes the map of every dialog once it is shown and laid out, to
+/// "<path>.<the dialog's object name>", so the tests can drive the dialogs too.
+void watchDialogs(const QString& path);
+
 } // namespace app

@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
     window.show();
     // End-to-end tests only: once the window is laid out, say where its controls are.
-    if (const QString map = qEnvironmentVariable("QUARRION_E2E_CONTROL_MAP"); !map.isEmpty())
+    if (const QString map = qEnvironmentVariable("QUARRION_E2E_CONTROL_MAP"); !map.isEmpty()) {
         QTimer::singleShot(300, &window, [&window, map] { app::writeControlMap(&window, map); });
+        app::watchDialogs(map);
+    }
     return app.exec();
 }
