@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -284,4 +286,30 @@ TEST_F(TextPanelTest, StoredSettingsGoBothWays) {
     panel->storeSettings();
     EXPECT_TRUE(state.isCleanHtml);
     EXPECT_EQ(state.intConnectModel, 2);
+}
+
+TEST_F(TextPanelTest, FocusLeavingChecksKeywordsAndNumberStyle) {
+    const auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &out);
+    };
+    auto* key1 = child<QLineEdit>("ctrl_textKey1");
+    key1->setText(QStringLiteral("a(b"));
+    leave(key1);
+    EXPECT_EQ(status.messages.last(), QStringLiteral("关键字的表达式@1格式不正确@1，请参考正则表达，“@2a(b@2”！"));
+    const int messages = status.messages.size();
+    key1->setText(QString());
+    leave(key1); // the empty keyword is a valid pattern
+    EXPECT_EQ(status.messages.size(), messages);
+
+    auto* style = child<QComboBox>("ctrl_comIndexModel");
+    style->setEditText(QStringLiteral("第二章"));
+    leave(style);
+    EXPECT_TRUE(status.messages.last().startsWith(QStringLiteral("当前输入的序号格式@1不正确@1")));
+    style->setEditText(QStringLiteral("第1卷第一章"));
+    leave(style);
+    EXPECT_EQ(status.messages.last(), QStringLiteral("序号表达式正确！"));
+    // A typed style numbers captures although the start number stays disabled.
+    dispatch(QStringLiteral("x"));
+    EXPECT_EQ(box(), QStringLiteral("第1卷第一章x"));
 }
