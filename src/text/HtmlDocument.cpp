@@ -194,15 +194,17 @@ std::optional<std::u32string> firstElementHtml(std::u32string_view html, std::u3
         std::u32string name;
         bool raw;
     };
+    // Entries past `size` are kept so their names' storage is reused by the next elements.
     std::vector<Open> open;
+    size_t size = 0;
     size_t depth = 0; // the element's place in the stack plus one while it is open, else 0
     bool found = false;
     std::u32string out;
     const auto closeTo = [&](size_t keep) {
-        while (open.size() > keep) {
-            if (depth) appendEndTag(out, open.back().name);
-            if (open.size() == depth) depth = 0;
-            open.pop_back();
+        while (size > keep) {
+            if (depth) appendEndTag(out, open[size - 1].name);
+            if (size == depth) depth = 0;
+            --size;
         }
     };
 
@@ -213,14 +215,20 @@ std::optional<std::u32string> firstElementHtml(std::u32string_view html, std::u3
         case Token::Type::StartTag: {
             const bool empty = token.selfClosing || token.isVoid;
             const bool first = !found && token.name == name;
-            if (first) found = true;
+            if (first) {
+                found = true;
+                out.reserve(html.size()); // about what the element writes back; saves regrowing a large text
+            }
             if (depth || first) {
                 appendStartTag(out, token.name, token.attributes);
                 if (empty && !token.isVoid) appendEndTag(out, token.name);
             }
             if (!empty) {
-                open.push_back({token.name, token.isRawText});
-                if (first) depth = open.size();
+                if (size == open.size()) open.emplace_back();
+                open[size].name.assign(token.name);
+                open[size].raw = token.isRawText;
+                ++size;
+                if (first) depth = size;
             }
             if (first && empty) return out;
             break;
@@ -232,7 +240,7 @@ std::optional<std::u32string> firstElementHtml(std::u32string_view html, std::u3
                 if (depth) out += U"<br>";
                 break;
             }
-            for (size_t d = open.size(); d-- > 0;) {
+            for (size_t d = size; d-- > 0;) {
                 if (open[d].name == token.name) {
                     const bool closesIt = depth && d < depth;
                     closeTo(d);
@@ -243,7 +251,7 @@ std::optional<std::u32string> firstElementHtml(std::u32string_view html, std::u3
             break;
         case Token::Type::Text:
             if (!depth) break;
-            if (open.back().raw)
+            if (open[size - 1].raw)
                 out += token.text;
             else
                 appendEscaped(out, token.text, false);

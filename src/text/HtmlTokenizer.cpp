@@ -8,12 +8,6 @@
 namespace html {
 namespace {
 
-constexpr std::array<std::u32string_view, 18> kVoid = {
-    U"area", U"base",  U"basefont", U"bgsound", U"br",   U"col",   U"embed",  U"frame", U"hr",
-    U"img",  U"input", U"keygen",   U"link",    U"meta", U"param", U"source", U"track", U"wbr",
-};
-constexpr std::array<std::u32string_view, 6> kRawText = {U"script", U"style",   U"xmp",
-                                                         U"iframe", U"noembed", U"noframes"};
 constexpr std::array<std::u32string_view, 2> kRcData = {U"textarea", U"title"};
 
 bool isSpace(char32_t c) {
@@ -45,13 +39,59 @@ void classify(Token& t) {
 
 } // namespace
 
-// Names of more than 8 letters are none of these, and most names in a page are short ones that
-// are not: a length check first keeps the common case cheap.
+// Called for every tag of a page: the first letter narrows the names to compare.
 bool isVoidElement(std::u32string_view name) {
-    return name.size() <= 8 && contains(kVoid, name);
+    if (name.empty() || name.size() > 8) return false;
+    switch (name[0]) {
+    case U'a':
+        return name == U"area";
+    case U'b':
+        return name == U"br" || name == U"base" || name == U"basefont" || name == U"bgsound";
+    case U'c':
+        return name == U"col";
+    case U'e':
+        return name == U"embed";
+    case U'f':
+        return name == U"frame";
+    case U'h':
+        return name == U"hr";
+    case U'i':
+        return name == U"img" || name == U"input";
+    case U'k':
+        return name == U"keygen";
+    case U'l':
+        return name == U"link";
+    case U'm':
+        return name == U"meta";
+    case U'p':
+        return name == U"param";
+    case U's':
+        return name == U"source";
+    case U't':
+        return name == U"track";
+    case U'w':
+        return name == U"wbr";
+    default:
+        return false;
+    }
 }
+
 bool isRawTextElement(std::u32string_view name) {
-    return name.size() >= 3 && name.size() <= 9 && (contains(kRawText, name) || name == U"plaintext");
+    if (name.size() < 3 || name.size() > 9) return false;
+    switch (name[0]) {
+    case U's':
+        return name == U"script" || name == U"style";
+    case U'x':
+        return name == U"xmp";
+    case U'i':
+        return name == U"iframe";
+    case U'n':
+        return name == U"noembed" || name == U"noframes";
+    case U'p':
+        return name == U"plaintext";
+    default:
+        return false;
+    }
 }
 
 bool Tokenizer::next(Token& token) {
