@@ -2,6 +2,20 @@
 
 namespace text {
 
+std::u32string boxLineBreaks(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != U'\r') {
+            out.push_back(text[i]);
+            continue;
+        }
+        out.push_back(U'\n');
+        if (i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+    }
+    return out;
+}
+
 std::u32string expandSeparator(std::u32string_view separator) {
     std::u32string out;
     out.reserve(separator.size());

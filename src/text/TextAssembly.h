@@ -18,6 +18,10 @@ struct InsertPiece {
     bool operator==(const InsertPiece&) const = default;
 };
 
+/// The text as the box holds it: every CR LF and every lone CR a line feed. The box makes a line
+/// break of each CR, so a CR LF left alone would show (and export) as two.
+std::u32string boxLineBreaks(std::u32string_view text);
+
 /// The separator field's text with every "\n" (backslash, n) as a line feed.
 std::u32string expandSeparator(std::u32string_view separator);
 

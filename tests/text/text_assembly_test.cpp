@@ -53,3 +53,8 @@ TEST(TextAssembly, SeparatorEscapes) {
     EXPECT_EQ(expandSeparator(U"\\\\n"), U"\\\n");
     EXPECT_EQ(expandSeparator(U""), U"");
 }
+
+TEST(TextAssembly, CarriageReturnsBecomeLineFeedsInTheBox) {
+    EXPECT_EQ(boxLineBreaks(U"a\r\nb\rc\n\r\nd\r"), U"a\nb\nc\n\nd\n");
+    EXPECT_EQ(boxLineBreaks(U"no breaks"), U"no breaks");
+}

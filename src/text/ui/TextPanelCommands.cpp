@@ -93,9 +93,9 @@ bool TextPanel::insertTextContent(const QString& captured) {
         const QChar c = doc->characterAt(doc->characterCount() - 2);
         lastChar = c == QChar::ParagraphSeparator || c == QChar::LineFeed ? U'\n' : (c.isNull() ? U' ' : c.unicode());
     }
-    const auto plan =
-        text::planInsertTextContent(u32(captured), ctrl_comConnectModel->currentIndex(),
-                                    u32(ctrl_textSeparator->text()), lastChar, context_.state.intTextCounter);
+    const auto plan = text::planInsertTextContent(
+        text::boxLineBreaks(u32(captured)), ctrl_comConnectModel->currentIndex(),
+        text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar, context_.state.intTextCounter);
     if (plan.empty()) return false;
     writable([&] {
         QTextCursor cursor(doc);

@@ -313,3 +313,12 @@ TEST_F(TextPanelTest, FocusLeavingChecksKeywordsAndNumberStyle) {
     dispatch(QStringLiteral("x"));
     EXPECT_EQ(box(), QStringLiteral("第1卷第一章x"));
 }
+
+TEST_F(TextPanelTest, CrLfShowsAsOneLineBreak) {
+    for (const char* name : {"ctrl_chkHtml", "ctrl_chkBlankLink", "ctrl_chkBlankIndent"})
+        child<QCheckBox>(name)->setChecked(false);
+    pick(child<QComboBox>("ctrl_comConnectModel"), 1);
+    dispatch(QStringLiteral("a\r\nb"));
+    dispatch(QStringLiteral("\r\nc")); // starts with a line break: no joiner line feed
+    EXPECT_EQ(box(), QStringLiteral("\na\nb\nc"));
+}
