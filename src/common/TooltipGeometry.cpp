@@ -34,7 +34,8 @@ TextInfo getTextInfo(std::u32string_view text) {
 
 Size tipSize(std::u32string_view text) {
     const TextInfo info = getTextInfo(text);
-    return {static_cast<int>(info.maxLen * 6 + 4 + info.markers * 2 + 1), static_cast<int>(info.lines * 12 + 4 + 1)};
+    return {static_cast<int>(info.maxLen * 6 + 4 + info.markers * 2 + 1),
+            static_cast<int>(info.lines * kLineHeight + 4 + 1)};
 }
 
 } // namespace tooltip

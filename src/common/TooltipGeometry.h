@@ -27,6 +27,9 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
+/// Pixels a tip allows for each line of its text.
+inline constexpr int kLineHeight = 12;
+
 /// Lines are cut at line feeds; a final line feed adds no line.
 TextInfo getTextInfo(std::u32string_view text);
 /// Width L*6 + 4 + M*2 + 1, height lines*12 + 4 + 1 pixels.

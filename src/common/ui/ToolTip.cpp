@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -91,6 +92,12 @@ void ToolTip::insertTipText(const QString& newText) {
     QTextCharFormat base;
     base.setFont(tipFont());
     publicMethods::insertEmphasisText(cursor, newText, emphasis::Mode::Tooltip, base);
+    // The tip's height allows 12 pixels a line; CJK fonts other than 宋体 have taller natural
+    // lines, which would push the first line out of the window, so each line gets exactly 12.
+    QTextBlockFormat lines;
+    lines.setLineHeight(tooltip::kLineHeight, QTextBlockFormat::FixedHeight);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(lines);
 }
 
 bool ToolTip::eventFilter(QObject* watched, QEvent* event) {
