@@ -405,14 +405,11 @@ void MainWindow::handleMethod(const QString& captured) {
         const QList<uint> ucs4 = text.toUcs4();
         const std::u32string trimmed = publicMethods::deleteBlankLine(std::u32string(ucs4.begin(), ucs4.end()), 1);
         text = QString::fromUcs4(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
-        QStringList skipped;
-        const std::optional<int> appended = captureLinks(text, index, skipped);
+        QString notes;
+        const std::optional<int> appended = captureLinks(text, index, notes);
         if (!appended) return;
         setStatusContent(QStringLiteral("已成功捕获到@1%1@1条链接！双击链接可修改信息。").arg(*appended));
-        if (!skipped.isEmpty())
-            setStatusContent(
-                QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、"))), nullptr,
-                false);
+        if (!notes.isEmpty()) setStatusContent(notes, nullptr, false);
         publicMethods::showInterlacedStyle(linkTable_->table());
     }
     autoSaveCaptureDatas();
@@ -420,7 +417,7 @@ void MainWindow::handleMethod(const QString& captured) {
     commonSettings_->recordReplaceLog();
 }
 
-std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]] int index, QStringList& skipped) {
+std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]] int index, QString& notes) {
     const QList<uint> ucs4 = text.toUcs4();
     const std::u32string capture(ucs4.begin(), ucs4.end());
     links::ExtractHooks hooks;
@@ -439,9 +436,15 @@ std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]
     } else {
         if (state_.listChkValue.isEmpty()) return std::nullopt;
         const std::vector<int> ids(state_.listChkValue.begin(), state_.listChkValue.end());
-        links::CompositeResult result = links::getCompositeHits(capture, links::readRules(ids), hooks);
+        std::string error;
+        const std::vector<links::LinkRule> rules = links::readRules(ids, &error);
+        if (!error.empty()) notes += QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(error));
+        links::CompositeResult result = links::getCompositeHits(capture, rules, hooks);
+        QStringList skipped;
         for (const std::u32string& name : result.skippedRules)
             skipped.append(QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
+        if (!skipped.isEmpty())
+            notes += QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、")));
         hits = std::move(result.hits);
     }
 

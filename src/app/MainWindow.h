@@ -90,8 +90,9 @@ private:
     void autoSaveCaptureDatas();
 
     /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
-    /// `skipped` gets the names of composite rules whose expression does not compile.
-    std::optional<int> captureLinks(const QString& text, int index, QStringList& skipped);
+    /// `notes` gets what the capture's message should add: composite rules that were skipped
+    /// because their expression does not compile, or a rule table that could not be read.
+    std::optional<int> captureLinks(const QString& text, int index, QString& notes);
     /// The clipboard connection of the user-interface thread, made on first use; null without one.
     clipboard::ClipboardBackend* uiClipboard();
     void reapPollers();

@@ -173,6 +173,20 @@ TEST_F(RulePanelTest, CompositeCaptureOrdersByPositionAfterExistingRows) {
     EXPECT_EQ(status(), "marker");
 }
 
+TEST_F(RulePanelTest, UnreadableRuleTableIsReported) {
+    window->appState().listChkValue = {window->appState().listIds.front()};
+    find<QTabWidget>("ctrl_multiScreen")->setCurrentIndex(1);
+    {
+        QFile db(folder.filePath("system.db"));
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        db.write("not a database");
+    }
+    capture(QStringLiteral("https://pan.baidu.com/s/1abc"));
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("已成功捕获到0条链接！双击链接可修改信息。无法读取筛选规则：")))
+        << status().toStdString();
+}
+
 TEST_F(RulePanelTest, FocusChecksOnlyReport) {
     auto* expression = find<QLineEdit>("ctrl_textExpression");
     expression->setText("ab");
