@@ -70,8 +70,11 @@ QComboBox* editable(QWidget* parent, const char* name) {
     return box;
 }
 
-void setChars(QWidget* w, int chars) {
-    w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QLatin1Char('x')) * chars * 2);
+// A width in characters, as the width of that many digits: a drop-down is sized by what it
+// shows rather than by its longest entry, so both rows fit the window's fixed width.
+void setChars(QComboBox* box, int chars) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(chars);
 }
 
 } // namespace
