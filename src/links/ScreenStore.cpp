@@ -38,22 +38,6 @@ std::vector<DbValue> values(const ScreenInfo& info) {
             utf::toU8(info.domain),   std::int64_t{info.remarks},  utf::toU8(info.note)};
 }
 
-void bind(SQLite::Statement& query, const std::vector<DbValue>& parameters) {
-    int index = 1;
-    for (const DbValue& value : parameters) {
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    query.bind(index);
-                else
-                    query.bind(index, v);
-            },
-            value);
-        ++index;
-    }
-}
-
 } // namespace
 
 bool isDomainAccepted(std::u32string_view domain) {
@@ -123,7 +107,7 @@ std::optional<std::int64_t> insertScreenInfo(const ScreenInfo& info) {
         SQLite::Statement insert(
             db, sql("INSERT INTO {} (name,expression,extraction,password,excLocat,pwLocat,domain ,remarks,note) "
                     "VALUES (?,?,?,?,?,?,?,?,?)"));
-        bind(insert, values(info));
+        publicMethods::bindAll(insert, values(info));
         insert.exec();
         SQLite::Statement last(db, sql("SELECT MAX(id) FROM {}"));
         if (!last.executeStep() || last.getColumn(0).isNull()) return std::nullopt;
@@ -144,7 +128,7 @@ bool updateScreenInfo(std::int64_t id, const ScreenInfo& info) {
                                      "pwLocat=?,domain=?,remarks=?,note=? WHERE id=?"));
         std::vector<DbValue> parameters = values(info);
         parameters.emplace_back(id);
-        bind(update, parameters);
+        publicMethods::bindAll(update, parameters);
         // A rule that is no longer there was not changed either.
         return update.exec() == 1;
     } catch (const std::exception&) {

@@ -27,22 +27,6 @@ bool isKnownTable(std::string_view table) {
     return table == constant::STR_SETUP_TABLE || table == constant::STR_SCREEN_TABLE;
 }
 
-void bindAll(SQLite::Statement& query, const std::vector<DbValue>& parameters) {
-    int index = 1;
-    for (const DbValue& value : parameters) {
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    query.bind(index);
-                else
-                    query.bind(index, v);
-            },
-            value);
-        ++index;
-    }
-}
-
 DbValue cellOf(const SQLite::Column& column) {
     if (column.isInteger()) return static_cast<std::int64_t>(column.getInt64());
     if (column.isFloat()) return column.getDouble();
@@ -91,6 +75,22 @@ void insertPresetRules(SQLite::Database& db) {
 }
 
 } // namespace
+
+void bindAll(SQLite::Statement& query, const std::vector<DbValue>& parameters) {
+    int index = 1;
+    for (const DbValue& value : parameters) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    query.bind(index);
+                else
+                    query.bind(index, v);
+            },
+            value);
+        ++index;
+    }
+}
 
 std::string dbText(const DbValue& value) {
     return std::visit(

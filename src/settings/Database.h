@@ -18,7 +18,8 @@
 
 namespace SQLite {
 class Database;
-}
+class Statement;
+} // namespace SQLite
 
 namespace publicMethods {
 
@@ -32,6 +33,9 @@ std::string dbText(const DbValue& value);
 /// The cell as an integer: an integer cell, or a text that is a decimal integer (blanks around
 /// allowed); nothing for NULL and anything else.
 std::optional<std::int64_t> dbInt(const DbValue& value);
+
+/// Binds the values to the statement's parameters 1, 2, … in order.
+void bindAll(SQLite::Statement& query, const std::vector<DbValue>& parameters);
 
 /// The rows of a query, or the error that stopped it.
 struct QueryResult {
