@@ -74,22 +74,35 @@ std::u32string tagsInTurn(std::u32string text) {
     return anyTag.substitute(text, U"").value_or(text);
 }
 
-// Steps 4 and 5 in one pass when the tag spans do not overlap: a tag whose name starts with one
-// of the line-feed entries becomes a line feed, every other tag goes.
-std::u32string tagsAtOnce(std::u32string_view text) {
-    static const Regex tag = [] {
-        std::u32string entries;
-        for (const auto entry : constant::STRS_HTML_TAGS_ENTER)
-            entries += (entries.empty() ? U"" : U"|") + std::u32string(entry);
-        return Regex(U"<(" + entries + U")?[^>]*>", regex::IgnoreCase);
-    }();
+std::u32string enterEntries() {
+    std::u32string entries;
+    for (const auto entry : constant::STRS_HTML_TAGS_ENTER)
+        entries += (entries.empty() ? U"" : U"|") + std::u32string(entry);
+    return entries;
+}
+
+// Only runs that change: two or more white-space characters, or one that is not a blank.
+const Regex& blankRuns() {
+    static const Regex re(U"\\s{2,}|(?! )\\s");
+    return re;
+}
+
+// Steps 3, 4 and 5 in one pass when the tag spans do not overlap: white-space runs become one
+// blank, a tag whose name starts with one of the line-feed entries becomes a line feed, every
+// other tag goes. Collapsing white space first would give the same: it never touches "<" or ">",
+// so the tag spans and their names' starts stay as they are, and a tag goes whole either way.
+std::u32string blanksAndTagsAtOnce(std::u32string_view text) {
+    static const Regex re(U"<(" + enterEntries() + U")?[^>]*>|\\s{2,}|(?! )\\s", regex::IgnoreCase);
     std::u32string out;
     out.reserve(text.size());
     size_t last = 0;
-    // A tag match is never empty, so each search can start where the last match ended.
-    for (auto m = tag.search(text); m; m = tag.search(text, last)) {
+    // No match is empty, so each search can start where the last match ended.
+    for (auto m = re.search(text); m; m = re.search(text, last)) {
         out.append(text.substr(last, m->start() - last));
-        if (m->matched(1)) out.push_back(U'\n');
+        if (text[m->start()] != U'<')
+            out.push_back(U' ');
+        else if (m->matched(1))
+            out.push_back(U'\n');
         last = m->end();
     }
     out.append(text.substr(last));
@@ -110,16 +123,19 @@ std::u32string getHtml2Text(std::u32string_view html) {
     for (const auto name : constant::STRS_HTML_TAGS_NOT_TEXT)
         removeElementSpan(text, name);
 
-    // Only runs that change: two or more white-space characters, or one that is not a blank.
-    static const Regex blanks(U"\\s{2,}|(?! )\\s");
-    text = replaceEach(text, blanks, U" ");
-
-    // No tag can match past the last ">"; what follows it stays as it is.
+    // No tag can match past the last ">"; after it only white space changes.
     const size_t gt = text.rfind(U'>');
+    const std::u32string_view head = std::u32string_view(text).substr(0, gt == std::u32string::npos ? 0 : gt + 1);
+    if (gt != std::u32string::npos && !hasNestedOpen(head)) {
+        std::u32string out = blanksAndTagsAtOnce(head);
+        out += replaceEach(std::u32string_view(text).substr(gt + 1), blankRuns(), U" ");
+        return out;
+    }
+    text = replaceEach(text, blankRuns(), U" ");
     if (gt == std::u32string::npos) return text;
-    const std::u32string_view head = std::u32string_view(text).substr(0, gt + 1);
-    std::u32string out = hasNestedOpen(head) ? tagsInTurn(std::u32string(head)) : tagsAtOnce(head);
-    out.append(std::u32string_view(text).substr(gt + 1));
+    const size_t lastGt = text.rfind(U'>');
+    std::u32string out = tagsInTurn(text.substr(0, lastGt + 1));
+    out.append(std::u32string_view(text).substr(lastGt + 1));
     return out;
 }
 
