@@ -47,6 +47,8 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
     box->setObjectName(name);
     box->addItems(items);
     box->setEditable(editable);
+    // A typed value is used as it stands; it never becomes an entry of the list.
+    if (editable) box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumContentsLength(chars);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
