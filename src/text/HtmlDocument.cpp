@@ -4,13 +4,18 @@ namespace html {
 namespace {
 
 void appendEscaped(std::u32string& out, std::u32string_view text, bool attribute) {
-    const std::u32string_view special = attribute ? U"&\"" : U"&<>";
     size_t from = 0;
-    for (size_t at = text.find_first_of(special); at != std::u32string_view::npos;
-         at = text.find_first_of(special, from)) {
-        out.append(text.substr(from, at - from));
-        out += text[at] == U'&' ? U"&amp;" : text[at] == U'<' ? U"&lt;" : text[at] == U'>' ? U"&gt;" : U"&quot;";
-        from = at + 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const char32_t* entity = nullptr;
+        if (c == U'&')
+            entity = U"&amp;";
+        else if (attribute ? c == U'"' : (c == U'<' || c == U'>'))
+            entity = c == U'"' ? U"&quot;" : c == U'<' ? U"&lt;" : U"&gt;";
+        if (!entity) continue;
+        out.append(text.substr(from, i - from));
+        out += entity;
+        from = i + 1;
     }
     out.append(text.substr(from));
 }
