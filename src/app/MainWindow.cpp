@@ -385,6 +385,15 @@ void MainWindow::openAbout() {
 // ---- dispatch ---------------------------------------------------------------------------------
 
 void MainWindow::handleMethod(const QString& captured) {
+    commonSettings_->beginCapture();
+    dispatch(captured);
+    // A preprocessing box that is not valid is named after the capture's own message, which
+    // would otherwise replace it.
+    const QString faults = commonSettings_->endCapture();
+    if (!faults.isEmpty()) setStatusContent(QLatin1Char(' ') + faults, nullptr, false);
+}
+
+void MainWindow::dispatch(const QString& captured) {
     const int index = linkTable_->rowCount();
     QString text = commonSettings_->baseSetupChange(captured, 1);
     if (state_.intModel == 1) {

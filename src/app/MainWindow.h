@@ -92,6 +92,7 @@ private:
     /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
     /// `notes` gets what the capture's message should add: composite rules that were skipped
     /// because their expression does not compile, or a rule table that could not be read.
+    void dispatch(const QString& captured);
     std::optional<int> captureLinks(const QString& text, int index, QString& notes);
     /// The clipboard connection of the user-interface thread, made on first use; null without one.
     clipboard::ClipboardBackend* uiClipboard();

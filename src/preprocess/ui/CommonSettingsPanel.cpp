@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <array>
 
 namespace {
@@ -223,11 +225,23 @@ std::u32string CommonSettingsPanel::baseSetupChange(std::u32string_view text, in
     lastFaults_ = out.faults;
     // Before capture this runs once per capture; after capture once per link, so those faults are
     // reported once for each setting of the boxes.
-    if (out.faults && (stage != preprocess::STAGE_AFTER || (out.faults & ~reportedFaults_))) {
+    if (inCapture_) {
+        captureFaults_ |= out.faults;
+    } else if (out.faults && (stage != preprocess::STAGE_AFTER || (out.faults & ~reportedFaults_))) {
         reportedFaults_ |= stage == preprocess::STAGE_AFTER ? out.faults : 0;
         status(faultMessage(out.faults));
     }
     return std::move(out.text);
+}
+
+void CommonSettingsPanel::beginCapture() {
+    inCapture_ = true;
+    captureFaults_ = 0;
+}
+
+QString CommonSettingsPanel::endCapture() {
+    inCapture_ = false;
+    return faultMessage(std::exchange(captureFaults_, 0u));
 }
 
 QString CommonSettingsPanel::baseSetupChange(const QString& text, int stage) {
@@ -237,7 +251,9 @@ QString CommonSettingsPanel::baseSetupChange(const QString& text, int stage) {
 std::u32string CommonSettingsPanel::filterText(std::u32string_view text) {
     unsigned faults = 0;
     std::u32string out = runner().filter(text, &faults);
-    if (faults && (faults & ~reportedFaults_)) {
+    if (inCapture_) {
+        captureFaults_ |= faults;
+    } else if (faults && (faults & ~reportedFaults_)) {
         reportedFaults_ |= faults;
         status(faultMessage(faults));
     }

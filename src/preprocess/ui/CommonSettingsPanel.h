@@ -31,6 +31,10 @@ public:
     unsigned lastFaults() const { return lastFaults_; }
     /// The status-line message for a set of StageFault bits (empty for none).
     static QString faultMessage(unsigned faults);
+    /// While a capture is dispatched, faults are gathered instead of written at once, so that the
+    /// capture's own message cannot replace them; endCapture gives the message for all of them.
+    void beginCapture();
+    QString endCapture();
 
     /// What the controls hold now.
     preprocess::StageSettings stageSettings() const;
@@ -79,4 +83,6 @@ private:
     std::optional<preprocess::StageRunner> runner_; // rebuilt when the controls change
     unsigned lastFaults_ = 0;
     unsigned reportedFaults_ = 0; // after-capture faults already reported for the current runner
+    bool inCapture_ = false;
+    unsigned captureFaults_ = 0;
 };

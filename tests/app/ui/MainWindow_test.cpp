@@ -6,10 +6,12 @@
 
 #include "SharedClipboard.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,10 +56,12 @@ protected:
     void SetUp() override {
         store = std::make_shared<testing_clipboard::Store>();
         auto shared = store;
+        // A program folder of the test's own, so system.db and record.txt never land in the
+        // build's program folder; the images are the build's.
+        ASSERT_TRUE(folder.isValid());
+        QFile::link(QString::fromUtf8(QUARRION_PROGRAM_DIR) + "/images", folder.filePath("images"));
         window = std::make_unique<MainWindow>(
-            QString::fromUtf8(QUARRION_PROGRAM_DIR),
-            [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
-        window->appState().isAutoSave = 0; // keep record.txt out of the shared program folder
+            folder.path(), [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
     }
     void TearDown() override { window.reset(); }
 
@@ -79,6 +83,7 @@ protected:
         settle(400);
     }
 
+    QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
@@ -224,6 +229,16 @@ TEST_F(MainWindowTest, DispatchFollowsTheOpenTab) {
     window->handleMethod(QStringLiteral("no links here"));
     EXPECT_EQ(textBox(), before);
     EXPECT_EQ(window->appState().intTextCounter, 1);
+}
+
+TEST_F(MainWindowTest, InvalidPreprocessingBoxIsNamedAfterTheCaptureMessage) {
+    textMode();
+    window->findChild<QComboBox*>("ctrl_comFilterState")->setCurrentIndex(1);
+    window->findChild<QComboBox*>("ctrl_comFilter")->setEditText(QStringLiteral("("));
+    window->handleMethod(QStringLiteral("a(b"));
+    EXPECT_TRUE(textBox().contains(QStringLiteral("a(b")));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("已成功追加3字的文本信息")));
+    EXPECT_TRUE(status().contains(QStringLiteral("干扰码"))) << status().toStdString();
 }
 
 TEST_F(MainWindowTest, EmptyTextModeCaptureKeepsPreviousMessage) {
