@@ -60,6 +60,21 @@ void BM_InterceptLines(benchmark::State& state) {
 }
 BENCHMARK(BM_InterceptLines)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// Mode 4 ("关键字间内容(多个)") with a keyword 2 on every line and a keyword 1 that never matches:
+// each piece needs keyword 1's search, which must not start over at every line.
+void BM_InterceptBetween(benchmark::State& state) {
+    const std::u32string text = longText(static_cast<size_t>(state.range(0)) << 20);
+    text::InterceptOptions o;
+    o.mode = 4;
+    o.handle = 1;
+    o.key1 = U"不存在的词";
+    o.key2 = U"。";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text::interceptText(text, o));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * utf::toU8(text).size());
+}
+BENCHMARK(BM_InterceptBetween)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
 // The cleanup after the HTML step, on the same page (blank lines and indents).
 void BM_Cleanup(benchmark::State& state) {
     const std::u32string page = webPage(static_cast<size_t>(state.range(0)) << 20);

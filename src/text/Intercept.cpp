@@ -28,17 +28,63 @@ bool isLineBreak(char32_t c) {
            c == 0x2028 || c == 0x2029;
 }
 
+// True when a match of the pattern can only depend on the text from where it starts onward: no
+// "^", no \A \b \B \G \K, no look-behind (or anything else that opens with "(?<" or "(*").
+// Such a pattern finds in a suffix of a text exactly the matches of the text that lie in it.
+bool lookingOnlyForward(std::u32string_view pattern) {
+    bool inClass = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char32_t c = pattern[i];
+        if (c == U'\\') {
+            if (++i >= pattern.size()) break;
+            if (!inClass && std::u32string_view(U"AbBGK").find(pattern[i]) != std::u32string_view::npos) return false;
+            continue;
+        }
+        if (inClass) {
+            if (c == U']') inClass = false;
+            continue;
+        }
+        if (c == U'[') {
+            inClass = true;
+            // A "]" right after "[" or "[^" is a member, not the end.
+            if (i + 1 < pattern.size() && pattern[i + 1] == U'^') ++i;
+            if (i + 1 < pattern.size() && pattern[i + 1] == U']') ++i;
+        } else if (c == U'^') {
+            return false;
+        } else if (c == U'(' && i + 2 < pattern.size() &&
+                   (pattern[i + 1] == U'*' || (pattern[i + 1] == U'?' && pattern[i + 2] == U'<'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Mode 4: the pieces between keyword 1 and keyword 2, again and again.
 std::u32string betweenRepeatedly(std::u32string_view text, const regex::Regex& key1, const regex::Regex& key2,
                                  int handle, int include) {
     std::vector<std::u32string> pieces;
     std::u32string_view rest = text;
+    size_t offset = 0; // where the rest starts in the text
+    // Keyword 1 is searched in every rest; when its matches cannot depend on what lies before
+    // the rest, the last result stays good until the rest has moved past it, which keeps a long
+    // text with a rare keyword 1 from being searched again and again to its end.
+    const bool reuse = lookingOnlyForward(key1.pattern());
+    bool known = false;
+    std::optional<KeyMatch> key1At; // the last keyword-1 result, in positions of the text
     for (auto m2 = find(key2, rest); m2; m2 = find(key2, rest)) {
         // An empty match at the start of the rest would not move the walk on: it ends here.
         if (m2->length == 0 && m2->position == 0) break;
+        if (!reuse || !known || (key1At && key1At->position < offset)) {
+            const auto m1 = find(key1, rest);
+            key1At = m1 ? std::optional<KeyMatch>(KeyMatch{m1->position + offset, m1->length}) : std::nullopt;
+            known = true;
+        }
+        const auto m1 =
+            key1At ? std::optional<KeyMatch>(KeyMatch{key1At->position - offset, key1At->length}) : std::nullopt;
         const size_t pieceEnd = m2->position + m2->length;
-        pieces.push_back(interceptMatchingKey(rest.substr(0, pieceEnd), find(key1, rest), m2, handle, include));
+        pieces.push_back(interceptMatchingKey(rest.substr(0, pieceEnd), m1, m2, handle, include));
         rest.remove_prefix(pieceEnd);
+        offset += pieceEnd;
     }
     if (pieces.empty()) return interceptMatchingKey(text, find(key1, text), std::nullopt, handle, include);
     std::u32string out;
