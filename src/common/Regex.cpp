@@ -102,6 +102,17 @@ std::string errorText(int code) {
 struct ThreadResources {
     pcre2_match_context* context = nullptr;
     pcre2_jit_stack* jitStack = nullptr;
+    pcre2_match_data* matchData = nullptr; // reused by every match of this thread
+    uint32_t matchPairs = 0;
+
+    pcre2_match_data* matchDataFor(size_t pairs) {
+        if (pairs > matchPairs) {
+            pcre2_match_data_free(matchData);
+            matchPairs = static_cast<uint32_t>(std::max<size_t>(pairs, 16));
+            matchData = pcre2_match_data_create(matchPairs, nullptr);
+        }
+        return matchData;
+    }
 
     ThreadResources() {
         context = pcre2_match_context_create(nullptr);
@@ -109,6 +120,7 @@ struct ThreadResources {
         if (jitStack) pcre2_jit_stack_assign(context, nullptr, jitStack);
     }
     ~ThreadResources() {
+        pcre2_match_data_free(matchData);
         pcre2_jit_stack_free(jitStack);
         pcre2_match_context_free(context);
     }
@@ -187,7 +199,7 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned 
     ThreadResources& res = threadResources();
     const uint64_t limit = kBaseMatchLimit + 64ull * text.size();
     pcre2_set_match_limit(res.context, static_cast<uint32_t>(std::min<uint64_t>(limit, 0xFFFFFFFFu)));
-    pcre2_match_data* md = pcre2_match_data_create_from_pattern(code_->code, nullptr);
+    pcre2_match_data* md = res.matchDataFor(groupCount_ + 1);
     // Texts come from the UTF helpers, which only produce scalar values; whole-text operations
     // sanitize their subject first.
     const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR32>(text.data()), text.size(), from,
@@ -212,7 +224,6 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned 
         std::fprintf(stdout, "regular expression error: %s\n", errorText(rc).c_str());
         *limitHit_ = true;
     }
-    pcre2_match_data_free(md);
     return result;
 }
 
