@@ -22,10 +22,11 @@ namespace {
 void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
     const settings::StoredSettings& s = loaded.settings;
     state.intTipTime = s.intTipTime;
-    state.isEditableTextBox = s.isEditableTextBox;
-    state.isAutoRun = s.isAutoRun;
-    state.isAutoCapture = s.isAutoCapture;
-    state.isAutoSave = s.isAutoSave;
+    // Stored as integers where any non-zero value is on; the window's fields are 0 or 1.
+    state.isEditableTextBox = s.isEditableTextBox != 0 ? 1 : 0;
+    state.isAutoRun = s.isAutoRun != 0 ? 1 : 0;
+    state.isAutoCapture = s.isAutoCapture != 0 ? 1 : 0;
+    state.isAutoSave = s.isAutoSave != 0 ? 1 : 0;
     state.strCode = QString::fromStdString(s.strCode);
     state.isBlankLine = s.isBlankLine;
     state.isBlankIndent = s.isBlankIndent;

@@ -4,9 +4,13 @@
 #include "common/ProgramPath.h"
 #include "common/ui/Dialogs.h"
 #include "links/PresetRules.h"
+#include "preprocess/ui/CommonSettingsPanel.h"
 #include "settings/Database.h"
 #include "settings/Setup.h"
 #include "text/ui/TextPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -133,6 +137,82 @@ TEST_F(MainWindowSetup, StoredSettingsAndHistoriesSurviveARestart) {
         EXPECT_EQ(stored("Screen"), "2");
         EXPECT_EQ(stored("MulScreen"), "3,1");
     }
+}
+
+// What the user sets in the panels' controls, not in the table, shows in the same controls after a
+// normal close and a new start.
+TEST_F(MainWindowSetup, PanelChoicesShowAgainAfterARestart) {
+    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("DELETE FROM screen"));
+    std::int64_t id = 0;
+    for (const char* name : {"甲", "乙", "丙"})
+        ASSERT_TRUE(publicMethods::setDatabFromSQL("INSERT INTO screen (id,name,expression) VALUES (?,?,?)",
+                                                   {++id, std::string(name), std::string("https://x.cn/*")}));
+    auto combo = [](MainWindow& w, const char* name) {
+        auto* box = w.findChild<QComboBox*>(QString::fromLatin1(name));
+        EXPECT_NE(box, nullptr) << name;
+        return box;
+    };
+    auto check = [](MainWindow& w, const char* name) {
+        auto* box = w.findChild<QCheckBox*>(QString::fromLatin1(name));
+        EXPECT_NE(box, nullptr) << name;
+        return box;
+    };
+    {
+        auto window = start();
+        combo(*window, "ctrl_comScreen")->setCurrentIndex(2);
+        check(*window, "ctrl_chkScreen2")->click(); // ticking order: 丙 before 甲
+        check(*window, "ctrl_chkScreen0")->click();
+        check(*window, "ctrl_chkBlankLink")->click();
+        check(*window, "ctrl_chkHtml")->click();
+        combo(*window, "ctrl_comConnectModel")->setCurrentIndex(2);
+        combo(*window, "ctrl_comFilter")->setEditText(QStringLiteral("噪'\""));
+        combo(*window, "ctrl_comRelation")->setCurrentIndex(1);
+        window->commonSettingsPanel()->recordFilterLog();
+        combo(*window, "ctrl_comFind")->setEditText(QStringLiteral("找\"'"));
+        combo(*window, "ctrl_comReplace")->setEditText(QStringLiteral("换"));
+        check(*window, "ctrl_chkRegular")->setChecked(true);
+        window->commonSettingsPanel()->recordReplaceLog();
+        ASSERT_TRUE(window->close());
+    }
+    EXPECT_EQ(stored("MulScreen"), "3,1");
+    for (int run = 0; run < 2; ++run) {
+        auto window = start();
+        EXPECT_EQ(combo(*window, "ctrl_comScreen")->currentIndex(), 2) << "run " << run;
+        EXPECT_EQ(combo(*window, "ctrl_comScreen")->currentText(), QStringLiteral("丙"));
+        EXPECT_TRUE(check(*window, "ctrl_chkScreen0")->isChecked());
+        EXPECT_FALSE(check(*window, "ctrl_chkScreen1")->isChecked());
+        EXPECT_TRUE(check(*window, "ctrl_chkScreen2")->isChecked());
+        EXPECT_FALSE(check(*window, "ctrl_chkBlankLink")->isChecked());
+        EXPECT_TRUE(check(*window, "ctrl_chkBlankIndent")->isChecked());
+        EXPECT_FALSE(check(*window, "ctrl_chkHtml")->isChecked());
+        EXPECT_EQ(combo(*window, "ctrl_comConnectModel")->currentIndex(), 2);
+        QComboBox* filter = combo(*window, "ctrl_comFilter");
+        ASSERT_EQ(filter->count(), 4); // the three fixed entries, then the history
+        EXPECT_EQ(filter->itemText(3), QStringLiteral("噪'\""));
+        QComboBox* find = combo(*window, "ctrl_comFind");
+        ASSERT_EQ(find->count(), 1);
+        EXPECT_EQ(find->itemText(0), QStringLiteral("找\"'"));
+        EXPECT_EQ(combo(*window, "ctrl_comReplace")->itemText(0), QStringLiteral("换"));
+        EXPECT_EQ(window->appState().listFilterModel, QList<int>{1});
+        EXPECT_EQ(window->appState().listRegs, QList<int>{1});
+        EXPECT_TRUE(window->textPanel()->textBox()->isReadOnly());
+        ASSERT_TRUE(window->close());
+        EXPECT_EQ(stored("MulScreen"), "3,1");
+    }
+}
+
+// The dialog's flags are integers where any non-zero value is on.
+TEST_F(MainWindowSetup, NonZeroStoredFlagsCountAsOn) {
+    ASSERT_FALSE(publicMethods::initDatabase());
+    for (const char* key : {"EditEnable", "Capture", "AutoSave"})
+        ASSERT_TRUE(publicMethods::updateDbSetup(key, " 2 "));
+    auto window = start();
+    const AppState& s = window->appState();
+    EXPECT_EQ(s.isEditableTextBox, 1);
+    EXPECT_EQ(s.isAutoCapture, 1);
+    EXPECT_EQ(s.isAutoSave, 1);
+    EXPECT_FALSE(window->textPanel()->textBox()->isReadOnly());
 }
 
 TEST_F(MainWindowSetup, AStoredPositionBeyondTheRuleListSelectsTheFirst) {
