@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -130,8 +132,14 @@ void ScreenEditer::initUI() {
     ctrl_textNote = new QPlainTextEdit(this);
     ctrl_textNote->setObjectName("ctrl_textNote");
     ctrl_textNote->setTabChangesFocus(true);
-    ctrl_textNote->setFixedHeight(ctrl_textNote->fontMetrics().lineSpacing() * 3 +
-                                  2 * (ctrl_textNote->frameWidth() + 4));
+    // Three lines as the area lays out Chinese text: the fallback font of those glyphs can be taller
+    // than the widget's own font says.
+    QTextDocument sample;
+    sample.setDefaultFont(ctrl_textNote->font());
+    sample.setDocumentMargin(ctrl_textNote->document()->documentMargin());
+    sample.setPlainText(QStringLiteral("说明\n说明\n说明"));
+    ctrl_textNote->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) +
+                                  2 * ctrl_textNote->frameWidth());
     grid->addWidget(ctrl_textNote, line++, 1);
 
     auto* buttons = new QHBoxLayout;
