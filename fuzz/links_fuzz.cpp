@@ -39,7 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (hit.position >= text.size() || hit.link.empty()) std::abort();
         (void)links::getRemarks(text, hit.position, hit.link.size(), rule.remarks);
     }
-    (void)links::getCompositeHits(text, {rule, links::LinkRule{U"b", U"[a-z]+", U"", U"码", U"", 0, 0, 9}});
+    // A filter step that shortens the context: windows and remark lines may then lie past its end.
+    links::ExtractHooks hooks;
+    hooks.filterText = [](std::u32string_view s) { return std::u32string(s.substr(0, s.size() / 2)); };
+    hooks.afterCapture = [](std::u32string_view s) { return std::u32string(s) + U"/"; };
+    for (const auto& hit : links::getHyperlinksInfo(text, rule, hooks))
+        if (hit.position >= text.size()) std::abort();
+    (void)links::getCompositeHits(text, {rule, links::LinkRule{U"b", U"[a-z]+", U"", U"码", U"", 0, 0, 9}}, hooks);
     (void)publicMethods::supplementWhole(text, parts[2]);
     (void)publicMethods::rectifyDomain(parts[2]);
     (void)publicMethods::deleteBlankLine(text, 0);

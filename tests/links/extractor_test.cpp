@@ -70,6 +70,10 @@ TEST(LinkExtraction, Table) {
          {{0, U"https://h.test/s/2bbb", U"", U""},
           {14, U"https://h.test/s/3ccc", U"", U""},
           {22, U"https://h.test/s/4ddd", U"", U""}}},
+        {"host check and completion ignore case",
+         rule(U"/s/*", U"https://h.test"),
+         U"H.TEST/s/1 HTTPS://H.Test/s/2 资源H.TEST/s/3",
+         {{0, U"https://H.TEST/s/1", U"", U""}, {11, U"HTTPS://H.Test/s/2", U"", U""}}},
         {"full expression with domain",
          rule(U"https://h.test/s/*", U"https://h.test"),
          U"a https://h.test/s/1 b h.test/s/2",
@@ -170,6 +174,16 @@ TEST(LinkExtraction, WindowsAreBounded) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].code, U"");
     EXPECT_EQ(hits[0].remark, U"解压密码：pw");
+    // the same distances before the link; past 200 the password is out of reach too
+    const auto far = getHyperlinksInfo(U"提取码：abcd 解压密码：pw " + filler + U"https://h.test/s/1",
+                                       rule(kExpr, U"", U"提取码", U"解压密码", 1, 1));
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(far[0].code, U"");
+    EXPECT_EQ(far[0].remark, U"解压密码：pw");
+    const auto tooFar = getHyperlinksInfo(U"解压密码：pw " + filler + filler + U"https://h.test/s/1",
+                                          rule(kExpr, U"", U"", U"解压密码", 0, 1));
+    ASSERT_EQ(tooFar.size(), 1u);
+    EXPECT_EQ(tooFar[0].remark, U"");
     // before the link: the last match nearest to the link wins
     const auto before =
         getHyperlinksInfo(U"提取码：old 提取码：new https://h.test/s/1", rule(kExpr, U"", U"提取码", U"", 1));
