@@ -38,10 +38,12 @@ HyperlinkEditor::HyperlinkEditor(QWidget* parent, Dialogs& dialogs, const links:
     setWindowTitle(QStringLiteral("链接编辑窗口"));
     setModal(true);
     initUI();
-    setFixedSize(std::max(kWidth, sizeHint().width()), std::max(kHeight, sizeHint().height()));
+    // 300 × 120 unless the fonts of this system need more; the window stays centred either way.
+    const QSize size(std::max(kWidth, minimumSizeHint().width()), std::max(kHeight, minimumSizeHint().height()));
+    setFixedSize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kWidth) / 2, area.y() + (area.height() - kHeight) / 2);
+        move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     }
 }
 
@@ -63,7 +65,7 @@ void HyperlinkEditor::initUI() {
     str_type = new QLabel(qs(values_.type), this);
     str_type->setObjectName("str_type");
     str_type->setStyleSheet(QStringLiteral("color: blue;"));
-    str_type->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    str_type->setFrameStyle(QFrame::Box | QFrame::Sunken); // a groove
     str_type->setFixedWidth(15 * charWidth);
     left->addWidget(str_type);
     auto* codeRow = new QHBoxLayout;
@@ -94,6 +96,9 @@ void HyperlinkEditor::initUI() {
     ctrl_textRematk->setPlainText(qs(values_.remark));
     ctrl_textRematk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ctrl_textRematk->setFixedHeight(QFontMetrics(ctrl_textRematk->font()).lineSpacing() * 4 + 10);
+    // The remark takes the width the left column leaves; its own wide size hint would widen the window.
+    ctrl_textRematk->setMinimumWidth(60);
+    ctrl_textRematk->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     frameLayout->addWidget(ctrl_textRematk);
     lower->addWidget(frame, 1);
     layout->addLayout(lower);

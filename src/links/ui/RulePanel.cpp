@@ -261,6 +261,9 @@ void RulePanel::onChangeScreen() {
     ctrl_comLocatWord->setCurrentIndex(rule.pwLocat);
     ctrl_comRemarks->setCurrentIndex(rule.remarks);
     ctrl_labelNote->setText(qs(stored->note));
+    // A loaded value is read from its start, not scrolled to its end.
+    for (QLineEdit* e : {ctrl_textExpression, ctrl_textDomain, ctrl_textExtractionCode, ctrl_textPassword})
+        e->setCursorPosition(0);
 }
 
 links::LinkRule RulePanel::currentRule() const {
@@ -322,6 +325,7 @@ void RulePanel::refreshMultipleScreen() {
     boxes_.clear();
     boxArea_ = new QWidget;
     boxArea_->setObjectName("multipleScreenBoxes");
+    boxArea_->setBackgroundRole(QPalette::Button); // the scroll area fills it with this role
     auto* rows = new QVBoxLayout(boxArea_);
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(0);

@@ -244,6 +244,9 @@ TEST_F(LinkTableTest, RowEditorRefusesShortLinksAndKeepsInnerLineBreaks) {
         if (rounds++ == 0) {
             EXPECT_EQ(link->text(), "https://h.test/s/1");
             EXPECT_EQ(editor->windowTitle(), QStringLiteral("链接编辑窗口"));
+            // 300 pixels wide and not resizable: the remark area must not widen it
+            EXPECT_EQ(editor->width(), 300);
+            EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
             link->setText("ab");
             ok->click(); // refused: the editor stays open
             EXPECT_TRUE(editor->isVisible());

@@ -103,6 +103,9 @@ TEST_F(RulePanelTest, StoredRuleIsLoadedAndTemporaryEditsAreUsed) {
     EXPECT_EQ(cell(1, 0), "2");
     pick(QStringLiteral("百度网盘"));
     EXPECT_TRUE(find<QLineEdit>("ctrl_textExpression")->text().startsWith("https://pan.baidu.com/s/"));
+    // a loaded value is shown from its start, however long it is
+    for (const char* name : {"ctrl_textExpression", "ctrl_textDomain", "ctrl_textExtractionCode", "ctrl_textPassword"})
+        EXPECT_EQ(find<QLineEdit>(name)->cursorPosition(), 0) << name;
 }
 
 TEST_F(RulePanelTest, CustomRuleIsTypedCustom) {
