@@ -64,7 +64,7 @@ void ToolTip::showtip(const QString& newText) {
     tipText->setFont(tipFont());
     tipText->document()->setDocumentMargin(0);
     tipText->setStyleSheet(
-        QStringLiteral("QTextEdit { background: #ffffe0; border: 1px solid black; padding: 0 2px; }"));
+        QStringLiteral("QTextEdit { background: #ffffe0; border: 1px solid black; padding: 1px 2px 0 2px; }"));
     tipText->setGeometry(0, 0, size.width, size.height);
     tipwindow = window;
     insertTipText(newText);
