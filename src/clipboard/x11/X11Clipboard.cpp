@@ -2,6 +2,8 @@
 
 #include "clipboard/CfHtmlWrap.h"
 #include "clipboard/ClipboardFormats.h"
+#include "clipboard/x11/X11SelectionOwner.h"
+#include "clipboard/x11/X11Xcb.h"
 #include "common/Utf.h"
 #include "common/constant.h"
 
@@ -9,49 +11,24 @@
 #include <xcb/xfixes.h>
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <thread>
 
 namespace clipboard {
 namespace {
 
+using x11::createHiddenWindow;
+using x11::intern;
+using x11::kChunk;
+using x11::Reply;
+
 constexpr unsigned long kAccessDenied = 5;
 constexpr unsigned long kNotOpen = 1418;
-// Data above this size goes by INCR, in pieces of this size: safely below the smallest maximum
-// request length (256 KiB without BIG-REQUESTS).
-constexpr size_t kChunk = 192 * 1024;
-// An INCR transfer whose requestor stopped asking is dropped after this long.
-constexpr auto kTransferIdle = std::chrono::seconds(10);
-
 // The object that holds the clipboard open in this process, as Windows allows only one.
 std::atomic<const void*> g_holder{nullptr};
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-std::uint32_t intern(xcb_connection_t* c, std::string_view name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data());
-    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookie, nullptr));
-    return r ? r->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
-}
-
-xcb_window_t createHiddenWindow(xcb_connection_t* c) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-    const xcb_window_t w = xcb_generate_id(c);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, 0, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                      XCB_CW_EVENT_MASK, &mask);
-    return w;
-}
 
 std::string latin1(std::u32string_view text, bool& exact) {
     std::string out;
@@ -83,162 +60,6 @@ struct X11Clipboard::Atoms {
           secretHint(intern(c, "x-kde-passwordManagerHint")), mozUrl(intern(c, "text/x-moz-url-priv")),
           chromiumUrl(intern(c, "chromium/x-source-url")), property(intern(c, "QUARRION_SELECTION")),
           timeProperty(intern(c, "QUARRION_TIME")) {}
-};
-
-// The serving side: its own connection and window, and a thread that answers other programs.
-struct X11Clipboard::Owner {
-    struct Served {
-        std::uint32_t type;
-        std::shared_ptr<const std::string> bytes;
-    };
-    struct Transfer {
-        Served data;
-        size_t offset = 0;
-        std::chrono::steady_clock::time_point lastActivity;
-    };
-
-    xcb_connection_t* conn = nullptr;
-    xcb_window_t window = 0;
-    const Atoms* atoms = nullptr;
-    int wake[2] = {-1, -1};
-    std::thread thread;
-    std::atomic<bool> stop{false};
-
-    mutable std::mutex mutex;
-    std::map<std::uint32_t, Served> data; // by target
-    bool owning = false;
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-
-    std::map<std::pair<xcb_window_t, xcb_atom_t>, Transfer> transfers; // owner thread only
-
-    ~Owner() {
-        stop = true;
-        poke();
-        if (thread.joinable()) thread.join();
-        if (conn) xcb_disconnect(conn);
-        for (int fd : wake)
-            if (fd >= 0) ::close(fd);
-    }
-
-    void poke() const {
-        if (wake[1] >= 0) [[maybe_unused]]
-            auto n = ::write(wake[1], "x", 1);
-    }
-
-    void run() {
-        const int fd = xcb_get_file_descriptor(conn);
-        while (!stop) {
-            xcb_flush(conn);
-            pollfd fds[2] = {{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
-            ::poll(fds, 2, 1000);
-            if (fds[1].revents & POLLIN) {
-                char buf[64];
-                [[maybe_unused]] auto n = ::read(wake[0], buf, sizeof buf);
-            }
-            while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
-                handle(ev);
-                std::free(ev);
-            }
-            if (xcb_connection_has_error(conn)) break;
-            const auto now = std::chrono::steady_clock::now();
-            std::erase_if(transfers, [&](const auto& t) { return now - t.second.lastActivity > kTransferIdle; });
-        }
-    }
-
-    void handle(xcb_generic_event_t* ev) {
-        switch (ev->response_type & ~0x80) {
-        case XCB_SELECTION_REQUEST:
-            serve(*reinterpret_cast<xcb_selection_request_event_t*>(ev));
-            break;
-        case XCB_SELECTION_CLEAR: {
-            const auto& e = *reinterpret_cast<xcb_selection_clear_event_t*>(ev);
-            std::lock_guard lock(mutex);
-            // A clear for an ownership older than the present one is stale.
-            if (e.selection == atoms->clipboard && e.owner == window && (time == XCB_CURRENT_TIME || e.time >= time)) {
-                owning = false;
-                data.clear();
-            }
-            break;
-        }
-        case XCB_PROPERTY_NOTIFY: {
-            const auto& e = *reinterpret_cast<xcb_property_notify_event_t*>(ev);
-            if (e.state == XCB_PROPERTY_DELETE) continueTransfer(e.window, e.atom);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    void continueTransfer(xcb_window_t requestor, xcb_atom_t property) {
-        auto it = transfers.find({requestor, property});
-        if (it == transfers.end()) return;
-        Transfer& t = it->second;
-        const std::string& bytes = *t.data.bytes;
-        const size_t n = std::min(kChunk, bytes.size() - t.offset);
-        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, requestor, property, t.data.type, 8, static_cast<uint32_t>(n),
-                            bytes.data() + t.offset);
-        t.offset += n;
-        t.lastActivity = std::chrono::steady_clock::now();
-        if (n == 0) { // the zero-length piece ends the transfer
-            const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-            xcb_change_window_attributes(conn, requestor, XCB_CW_EVENT_MASK, &none);
-            transfers.erase(it);
-        }
-        xcb_flush(conn);
-    }
-
-    void serve(const xcb_selection_request_event_t& r) {
-        // Obsolete clients leave the property None and expect the target's name to be used.
-        xcb_atom_t property = r.property != XCB_ATOM_NONE ? r.property : r.target;
-        std::optional<Served> served;
-        xcb_timestamp_t ownedSince;
-        std::vector<std::uint32_t> list;
-        {
-            std::lock_guard lock(mutex);
-            ownedSince = time;
-            const bool valid = owning && r.selection == atoms->clipboard &&
-                               (r.time == XCB_CURRENT_TIME || time == XCB_CURRENT_TIME || r.time >= time);
-            if (!valid) {
-                property = XCB_ATOM_NONE;
-            } else if (r.target == atoms->targets) {
-                list = {atoms->targets, atoms->timestamp};
-                for (const auto& d : data)
-                    list.push_back(d.first);
-            } else if (auto it = data.find(r.target); it != data.end() && r.target != atoms->timestamp) {
-                served = it->second;
-            } else if (r.target != atoms->timestamp) {
-                property = XCB_ATOM_NONE;
-            }
-        }
-        if (property != XCB_ATOM_NONE) {
-            if (r.target == atoms->targets) {
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_ATOM, 32,
-                                    static_cast<uint32_t>(list.size()), list.data());
-            } else if (r.target == atoms->timestamp) {
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_INTEGER, 32, 1,
-                                    &ownedSince);
-            } else if (served->bytes->size() > kChunk) {
-                const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_change_window_attributes(conn, r.requestor, XCB_CW_EVENT_MASK, &mask);
-                const auto size = static_cast<uint32_t>(served->bytes->size());
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, atoms->incr, 32, 1, &size);
-                transfers[{r.requestor, property}] = Transfer{*served, 0, std::chrono::steady_clock::now()};
-            } else {
-                xcb_change_property(conn, XCB_PROP_MODE_REPLACE, r.requestor, property, served->type, 8,
-                                    static_cast<uint32_t>(served->bytes->size()), served->bytes->data());
-            }
-        }
-        xcb_selection_notify_event_t n{};
-        n.response_type = XCB_SELECTION_NOTIFY;
-        n.time = r.time;
-        n.requestor = r.requestor;
-        n.selection = r.selection;
-        n.target = r.target;
-        n.property = property;
-        xcb_send_event(conn, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
-        xcb_flush(conn);
-    }
 };
 
 std::unique_ptr<X11Clipboard> X11Clipboard::create(const char* display) {
@@ -586,40 +407,21 @@ std::optional<std::uint32_t> X11Clipboard::serverTime() {
 }
 
 bool X11Clipboard::ownsClipboard() const {
-    if (!owner_) return false;
-    std::lock_guard lock(owner_->mutex);
-    return owner_->owning;
+    return owner_ && owner_->owning();
 }
 
 bool X11Clipboard::takeOwnership() {
     if (!owner_) {
-        auto owner = std::make_unique<Owner>();
-        owner->conn = xcb_connect(display_.empty() ? nullptr : display_.c_str(), nullptr);
-        if (!owner->conn || xcb_connection_has_error(owner->conn) || ::pipe(owner->wake) != 0) {
+        owner_ =
+            X11SelectionOwner::start(display_, {atoms_->clipboard, atoms_->targets, atoms_->timestamp, atoms_->incr});
+        if (!owner_) {
             lastError_ = ERROR_CONNECTION_LOST;
             return false;
         }
-        owner->atoms = atoms_.get(); // atoms are the same on every connection to one server
-        owner->window = createHiddenWindow(owner->conn);
-        xcb_flush(owner->conn);
-        Owner* raw = owner.get();
-        owner->thread = std::thread([raw] { raw->run(); });
-        owner_ = std::move(owner);
     }
     const std::optional<std::uint32_t> now = serverTime();
     if (!now) return false;
-    {
-        std::lock_guard lock(owner_->mutex);
-        owner_->owning = true;
-        owner_->time = *now;
-    }
-    xcb_set_selection_owner(owner_->conn, owner_->window, atoms_->clipboard, *now);
-    Reply<xcb_get_selection_owner_reply_t> r(
-        xcb_get_selection_owner_reply(owner_->conn, xcb_get_selection_owner(owner_->conn, atoms_->clipboard), nullptr));
-    owner_->poke(); // events this thread read off the owner connection must not wait for the next one
-    if (!r || r->owner != owner_->window) {
-        std::lock_guard lock(owner_->mutex);
-        owner_->owning = false;
+    if (!owner_->claim(*now)) {
         lastError_ = kAccessDenied;
         return false;
     }
@@ -631,10 +433,7 @@ bool X11Clipboard::empty() {
         lastError_ = kNotOpen;
         return false;
     }
-    if (owner_) {
-        std::lock_guard lock(owner_->mutex);
-        owner_->data.clear();
-    }
+    if (owner_) owner_->clearData();
     // As EmptyClipboard makes the caller the owner, the clipboard now offers nothing.
     return takeOwnership();
 }
@@ -644,7 +443,7 @@ bool X11Clipboard::setData(unsigned format, std::string_view bytes) {
         lastError_ = kNotOpen;
         return false;
     }
-    std::map<std::uint32_t, Owner::Served> add;
+    std::map<std::uint32_t, X11SelectionOwner::Served> add;
     if (format == CF_UNICODETEXT) {
         const std::u32string text = fromUnicodeTextBytes(bytes);
         auto utf8 = std::make_shared<const std::string>(utf::toU8(text));
@@ -662,9 +461,7 @@ bool X11Clipboard::setData(unsigned format, std::string_view bytes) {
         return false;
     }
     if (!ownsClipboard() && !takeOwnership()) return false;
-    std::lock_guard lock(owner_->mutex);
-    for (auto& [target, served] : add)
-        owner_->data[target] = std::move(served);
+    owner_->addData(std::move(add));
     return true;
 }
 

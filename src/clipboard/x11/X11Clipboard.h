@@ -1,7 +1,7 @@
 #pragma once
 // The X11 clipboard backend (xcb + xfixes). Each object has its own connection and hidden window,
 // so reads work from any thread without touching the toolkit. Writes take the CLIPBOARD selection
-// and a thread of the object serves other programs until one of them takes it over.
+// and an X11SelectionOwner of the object serves other programs until one of them takes it over.
 //
 // Mapping onto the Windows calls: CF_UNICODETEXT <-> UTF8_STRING (text/plain;charset=utf-8,
 // STRING); "HTML Format" <- text/html, given the CF_HTML header Windows would add. open()/close()
@@ -19,6 +19,8 @@
 struct xcb_connection_t;
 
 namespace clipboard {
+
+class X11SelectionOwner;
 
 class X11Clipboard final : public ClipboardBackend {
 public:
@@ -54,7 +56,6 @@ public:
 
 private:
     struct Atoms;
-    struct Owner;
     X11Clipboard() = default;
 
     bool holdsOpen() const;
@@ -79,7 +80,7 @@ private:
     std::uint32_t window_ = 0;
     std::uint8_t xfixesEvent_ = 0;
     std::unique_ptr<Atoms> atoms_;
-    std::unique_ptr<Owner> owner_;
+    std::unique_ptr<X11SelectionOwner> owner_; // made on the first write
     std::string display_;
     std::optional<std::vector<std::uint32_t>> targets_; // cached between open() and close()
     std::optional<std::vector<unsigned>> formats_;      // the same, as format ids
