@@ -2,14 +2,12 @@
 
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/OpenFileButton.h"
 #include "links/LinkExportFiles.h"
 #include "settings/ui/ExportDialog.h"
-#include "settings/ui/SystemOpen.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QPushButton>
 
 #include <filesystem>
 
@@ -41,17 +39,6 @@ QString LinkExport::templatePath() const {
         .filePath(text(constant::STR_IMAGES_DIR) + QLatin1Char('/') + text(constant::STR_HTML_TEMPLATE_FILE));
 }
 
-QPushButton* LinkExport::openButton(const QString& path) {
-    auto* button = new QPushButton(text(constant::STR_OPEN_FILE_BUTTON));
-    button->setObjectName(QStringLiteral("ctrl_butOpenFile"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(QFont(QStringLiteral("宋体"), 9));
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #0000EE; border: none; padding: 0; }"));
-    QObject::connect(button, &QPushButton::clicked, button, [path] { publicMethods::openFile(path); });
-    return button;
-}
-
 bool LinkExport::reportEmpty(std::span<const links::LinkRecord> records) {
     if (!records.empty()) return false;
     context_.status.setStatusContent(text(constant::STR_EXPORT_NO_LINKS));
@@ -65,7 +52,7 @@ void report(AppContext& context, const links::ExportResult& result, const QStrin
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     switch (result.status) {
     case links::ExportResult::Status::Written:
-        context.status.setStatusContent(fill(done, shown), LinkExport::openButton(shown));
+        context.status.setStatusContent(fill(done, shown), publicMethods::openFileButton(shown));
         break;
     case links::ExportResult::Status::Unmappable:
         context.status.setStatusContent(fill(constant::STR_EXPORT_UNMAPPABLE, context.state.strCode, shown));

@@ -9,7 +9,6 @@
 #include <span>
 
 struct AppContext;
-class QPushButton;
 class QWidget;
 
 class LinkExport final {
@@ -23,8 +22,6 @@ public:
 
     /// The full path of the HTML template in the program's folder.
     QString templatePath() const;
-    /// The button placed after an export message; it opens `path` with its associated program.
-    static QPushButton* openButton(const QString& path);
 
 private:
     bool reportEmpty(std::span<const links::LinkRecord> records);

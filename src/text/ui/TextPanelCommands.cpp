@@ -6,7 +6,7 @@
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
-#include "links/ui/LinkExport.h"
+#include "common/ui/OpenFileButton.h"
 #include "settings/FileHelpers.h"
 #include "settings/ui/ExportDialog.h"
 #include "text/TextAssembly.h"
@@ -171,7 +171,7 @@ void TextPanel::exportTextBox() {
     switch (result.status) {
     case publicMethods::WriteResult::Status::Written:
         context_.status.setStatusContent(QStringLiteral("已成功将捕获的内容保存到“@2%1@2”文件中。").arg(shown),
-                                         LinkExport::openButton(shown));
+                                         publicMethods::openFileButton(shown));
         break;
     case publicMethods::WriteResult::Status::Unmappable:
         status(fill(constant::STR_EXPORT_UNMAPPABLE, {context_.state.strCode, shown}));

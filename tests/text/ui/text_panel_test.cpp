@@ -235,7 +235,8 @@ TEST_F(TextPanelTest, ExportEmptyWrittenAndFailed) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("第一行\r\n第二行\r\n"));
     EXPECT_TRUE(status.messages.last().startsWith(QStringLiteral("已成功将捕获的内容保存到")));
-    EXPECT_NE(status.embedded.last(), nullptr);
+    ASSERT_NE(status.embedded.last(), nullptr);
+    EXPECT_EQ(status.embedded.last()->objectName(), QStringLiteral("ctrl_butOpenFile"));
 
     dialogs.path = dir.filePath(QStringLiteral("missing/out.txt"));
     panel->exportTextBox();
