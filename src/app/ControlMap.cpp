@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
-#include <QPointer>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -38,6 +37,16 @@ bool writeControlMap(QWidget* window, const QString& path) {
 
 namespace {
 
+// Long enough for the window system to place and lay out what was just shown.
+constexpr int kSettleMs = 300;
+
+void writeWhenSettled(QWidget* window, const QString& path) {
+    // The window is the timer's context: a window closed and deleted meanwhile cancels it.
+    QTimer::singleShot(kSettleMs, window, [window, path] {
+        if (window->isVisible()) writeControlMap(window, path);
+    });
+}
+
 class DialogWatcher final : public QObject {
 public:
     DialogWatcher(QString path, QObject* parent) : QObject(parent), path_(std::move(path)) {}
@@ -45,13 +54,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog && dialog->isWindow() && !dialog->objectName().isEmpty()) {
-            QPointer<QDialog> shown(dialog);
-            const QString file = path_ + '.' + dialog->objectName();
-            QTimer::singleShot(300, this, [shown, file] {
-                if (shown && shown->isVisible()) writeControlMap(shown, file);
-            });
-        }
+        if (event->type() == QEvent::Show && dialog && dialog->isWindow() && !dialog->objectName().isEmpty())
+            writeWhenSettled(dialog, path_ + '.' + dialog->objectName());
         return false;
     }
 
@@ -60,6 +64,12 @@ private:
 };
 
 } // namespace
+
+void watchWindow(QWidget* window, const QString& path) {
+    writeWhenSettled(window, path);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        QObject::connect(tabs, &QTabWidget::currentChanged, window, [window, path] { writeWhenSettled(window, path); });
+}
 
 void watchDialogs(const QString& path) {
     qApp->installEventFilter(new DialogWatcher(path, qApp));

@@ -12,6 +12,10 @@ namespace app {
 /// tab of each tab widget, "name#index x y width height".
 bool writeControlMap(QWidget* window, const QString& path);
 
+/// Writes the window's map once it is laid out, and again whenever one of its tab widgets shows
+/// another page: only visible controls are listed, so a new page brings new controls.
+void watchWindow(QWidget* window, const QString& path);
+
 /// From now on, writes the map of every dialog once it is shown and laid out, to
 /// "<path>.<the dialog's object name>", so the tests can drive the dialogs too.
 void watchDialogs(const QString& path);

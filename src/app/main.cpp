@@ -5,7 +5,6 @@
 #include "settings/ui/ReadmeWindow.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,9 +12,9 @@ int main(int argc, char** argv) {
     readme(); // the start-up notes, when readme.txt is there; the main window comes after
     MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
     window.show();
-    // End-to-end tests only: once the window is laid out, say where its controls are.
+    // End-to-end tests only: say where the controls are, again whenever a tab or a dialog shows.
     if (const QString map = qEnvironmentVariable("QUARRION_E2E_CONTROL_MAP"); !map.isEmpty()) {
-        QTimer::singleShot(300, &window, [&window, map] { app::writeControlMap(&window, map); });
+        app::watchWindow(&window, map);
         app::watchDialogs(map);
     }
     return app.exec();

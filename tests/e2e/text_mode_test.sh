@@ -35,12 +35,12 @@ click() { # the centre of a control of the map
 }
 click ctrl_chkFormatText
 click "ctrl_multiSource#1" # " 文本捕获 "
-# The map was written while the link tab was shown: the text tab's page stands where linkTab
-# stood, its text box in the middle. From the (read-only) text box, Shift+Tab walks back over
-# the four buttons, the interception mode and "清HTML格式" to the number-style list, where a
-# typed style with "1" in it numbers each capture.
-click linkTab
-xdotool key --delay 80 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+# The map is written again once the text tab shows; a typed number style with "1" in it numbers
+# each capture.
+for _ in $(seq 50); do grep -q "^ctrl_comIndexModel " "$dir/map.txt" && break; sleep 0.1; done
+grep -q "^ctrl_comIndexModel " "$dir/map.txt" || { echo "the map did not follow the tab"; exit 1; }
+click ctrl_comIndexModel
+xdotool key ctrl+a
 xdotool type --delay 50 '(1) '
 sleep 0.2
 click ctrl_butStart
