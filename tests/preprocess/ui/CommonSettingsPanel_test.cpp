@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -249,4 +251,34 @@ TEST_F(PanelTest, StoreSettingsKeepsListsParallelAndCapped) {
     EXPECT_EQ(state.listFinds.size(), 15);
     EXPECT_EQ(state.listCases.size(), 15);
     EXPECT_EQ(state.listFilterCodes, QStringList{"a"});
+}
+
+TEST_F(PanelTest, TypedTextStaysAsTypedBesideLongerEntries) {
+    // A text the user types is what the step uses, even when an entry of the history begins with it.
+    state.listFilterCodes = {"abc"};
+    state.listFilterModel = {1};
+    state.listFinds = {"xyz"};
+    state.listReplaces = {"r"};
+    state.listRegs = {0};
+    state.listCases = {0};
+    build();
+    panel->applySettings();
+    panel->show();
+    child<QComboBox>("ctrl_comFilterState")->setCurrentIndex(1);
+    child<QComboBox>("ctrl_comReplaceState")->setCurrentIndex(1);
+    struct Case {
+        const char* box;
+        QString typed;
+    };
+    for (const Case& c : {Case{"ctrl_comFilter", "a"}, Case{"ctrl_comFilter", "过滤"}, Case{"ctrl_comFind", "x"}}) {
+        auto* box = child<QComboBox>(c.box);
+        box->setFocus();
+        box->lineEdit()->clear();
+        for (const QChar ch : c.typed) // one key press per character, as a user (or an input method) types
+            QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->currentText(), c.typed) << c.box;
+    }
+    EXPECT_EQ(panel->stageSettings().filterCode, U"过滤");
+    EXPECT_EQ(panel->stageSettings().findText, U"x");
 }

@@ -323,3 +323,49 @@ TEST_F(TextPanelTest, CrLfShowsAsOneLineBreak) {
     dispatch(QStringLiteral("\r\nc")); // starts with a line break: no joiner line feed
     EXPECT_EQ(box(), QStringLiteral("\na\nb\nc"));
 }
+
+TEST_F(TextPanelTest, ChosenModesEnableExactlyTheControlsTheyRead) {
+    const QString keywords = QStringLiteral(
+        "在整个数据中匹配关键字，并根据关键字的位置进行不同的筛选，注意@2匹配处理@2、@2关键字处理@2方式。");
+    const QString lines =
+        QStringLiteral("根据关键字表达式的@2匹配@2来筛选数据行，即只有数据行中@2能匹配@2到关键字，就进行筛选！");
+    const QString notLines =
+        QStringLiteral("根据关键字表达式的@2不匹配@2来筛选数据行，即只有数据行中@2不能匹配@2到关键字的才进行筛选！");
+    struct Case {
+        int mode;
+        bool key1, key2, length1, length2, handling;
+        QString message; // empty: the mode writes nothing
+    };
+    const Case cases[] = {
+        {1, true, false, false, false, true, keywords}, {2, false, true, false, false, true, keywords},
+        {3, true, true, false, false, true, keywords},  {4, true, true, false, false, true, keywords},
+        {5, true, false, false, false, false, lines},   {6, true, false, false, false, false, notLines},
+        {7, false, false, true, false, false, {}},      {9, false, false, true, false, false, {}},
+        {10, false, false, true, true, false, {}},      {0, false, false, false, false, false, {}},
+    };
+    auto* modes = child<QComboBox>("ctrl_comInterceptModel");
+    for (const Case& c : cases) {
+        status.messages.clear();
+        pick(modes, c.mode);
+        EXPECT_EQ(child<QLineEdit>("ctrl_textKey1")->isEnabled(), c.key1) << c.mode;
+        EXPECT_EQ(child<QLineEdit>("ctrl_textKey2")->isEnabled(), c.key2) << c.mode;
+        EXPECT_EQ(child<QSpinBox>("ctrl_spbLenght1")->isEnabled(), c.length1) << c.mode;
+        EXPECT_EQ(child<QSpinBox>("ctrl_spbLenght2")->isEnabled(), c.length2) << c.mode;
+        EXPECT_EQ(child<QComboBox>("ctrl_comInterceptHandle")->isEnabled(), c.handling) << c.mode;
+        EXPECT_EQ(child<QComboBox>("ctrl_comIncludeHandle")->isEnabled(), c.handling) << c.mode;
+        EXPECT_EQ(status.messages.isEmpty() ? QString() : status.messages.last(), c.message) << c.mode;
+    }
+
+    // A chosen number style enables "换行" and the start number; "无序号" disables them again.
+    auto* style = child<QComboBox>("ctrl_comIndexModel");
+    status.messages.clear();
+    pick(style, 6); // 一、
+    EXPECT_TRUE(child<QCheckBox>("ctrl_chkIndexEnter")->isEnabled());
+    EXPECT_TRUE(child<QSpinBox>("ctrl_spbStartIndex")->isEnabled());
+    ASSERT_EQ(status.messages.size(), 1);
+    EXPECT_TRUE(status.messages.last().startsWith(QStringLiteral("可以选用现有模板样式")));
+    pick(style, 0);
+    EXPECT_FALSE(child<QCheckBox>("ctrl_chkIndexEnter")->isEnabled());
+    EXPECT_FALSE(child<QSpinBox>("ctrl_spbStartIndex")->isEnabled());
+    EXPECT_EQ(status.messages.size(), 1);
+}
