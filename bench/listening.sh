@@ -10,30 +10,14 @@ if [ -z "${QUARRION_BENCH_INNER:-}" ]; then
   exec "$root/tests/e2e/with-xvfb" "$0" "$@"
 fi
 seconds=${1:-30}
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-cp "$QUARRION_PROGRAM_DIR/quarrion" "$dir/"
-cp -r "$QUARRION_PROGRAM_DIR/images" "$dir/"
+source "$root/tests/e2e/e2e-common.sh"
 
 python3 -c 'import sys; b = ("剪切板里的一段很长的文字 0123456789 abcdefghij\n" * 300000).encode(); sys.stdout.write(b[:10 << 20].decode(errors="ignore"))' >"$dir/big.txt"
 xclip -selection clipboard -quiet <"$dir/big.txt" >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 
-QUARRION_E2E_CONTROL_MAP="$dir/map.txt" "$dir/quarrion" >/dev/null 2>&1 &
-app=$!
-pids+=($app)
-for _ in $(seq 100); do [ -s "$dir/map.txt" ] && break; sleep 0.1; done
-click() {
-  read -r _ x y w h < <(grep -m1 "^$1 " "$dir/map.txt")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
-}
+start_program
 click "ctrl_multiSource#1"
 click ctrl_butStart
 sleep 2 # the poller's first read of the big text is its starting point, not part of the idle cost

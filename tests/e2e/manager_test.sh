@@ -3,39 +3,11 @@
 # rule is typed in with xdotool and saved, and "关闭窗口" answered "是" stores the order. The
 # rule is then read from system.db with the sqlite3 client, a reader that is not ours.
 # With QUARRION_E2E_SHOTS set to a folder, screenshots of both windows are left there.
-set -euo pipefail
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$dir/stdout.txt" ] && cat "$dir/stdout.txt" >&2; exit 1; }
-cp "$QUARRION_PROGRAM_DIR/quarrion" "$dir/"
-cp -r "$QUARRION_PROGRAM_DIR/images" "$dir/"
+source "$(dirname "$0")/e2e-common.sh"
+start_program
 
-map="$dir/map.txt"
-QUARRION_E2E_CONTROL_MAP="$map" "$dir/quarrion" >"$dir/stdout.txt" 2>&1 &
-pids+=($!)
-
-wait_for() { # wait_for FILE
-  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
-  fail "$(basename "$1") was not written"
-}
-centre() { # centre MAP CONTROL: "x y" of the control's centre
-  local line
-  line=$(grep -m1 "^$2 " "$1") || fail "no $2 in $(basename "$1")"
-  read -r _ x y w h <<<"$line"
-  echo "$((x + w / 2)) $((y + h / 2))"
-}
-click() { # click MAP CONTROL
-  read -r x y < <(centre "$1" "$2")
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
-}
 type_into() { # type_into MAP CONTROL TEXT
-  click "$1" "$2"
+  click_in "$1" "$2"
   xdotool type --delay 20 "$3"
   sleep 0.2
 }
@@ -62,14 +34,13 @@ gone() { # gone TITLE: waits until no visible window has that title; false if on
   return 1
 }
 
-wait_for "$map"
-click "$map" ctrl_butScreen
+click ctrl_butScreen
 wait_for "$map.screenManager"
 window_of "链接筛选规则管理窗口" >/dev/null || fail "the manager did not open"
 before=$(sqlite3 "$dir/system.db" "SELECT COUNT(*) FROM screen")
 shot manager
 
-click "$map.screenManager" ctrl_butAdd
+click_in "$map.screenManager" ctrl_butAdd
 wait_for "$map.screenEditer"
 window_of "添加链接筛选规则" >/dev/null || fail "the editor did not open"
 type_into "$map.screenEditer" str_textName "E2E rule"
@@ -77,11 +48,11 @@ type_into "$map.screenEditer" ctrl_textExpression 'https://e2e.example.com/s/*'
 type_into "$map.screenEditer" ctrl_comExtractionCode 'code|pwd'
 type_into "$map.screenEditer" ctrl_textNote 'say "hi" and it'"'"'s \d'
 shot editor
-click "$map.screenEditer" ctrl_butOK
+click_in "$map.screenEditer" ctrl_butOK
 gone "添加链接筛选规则" || fail "the editor stayed open"
 shot manager-after-add
 
-click "$map.screenManager" ctrl_butClose
+click_in "$map.screenManager" ctrl_butClose
 question=$(window_of "筛选信息排序") || fail "closing did not ask about the order"
 eval "$(xdotool getwindowgeometry --shell "$question")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))

@@ -2,20 +2,8 @@
 # Text mode in the real program: with "支持格式文本" on, HTML copied by another program (xclip,
 # target text/html) is cleaned to text, numbered with a typed number style and appended to the
 # text box; the box is read back from its auto-save file record.txt.
-set -euo pipefail
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-cp "$QUARRION_PROGRAM_DIR/quarrion" "$dir/"
-cp -r "$QUARRION_PROGRAM_DIR/images" "$dir/"
-
-# A client that stays connected for the whole test, so the X server never resets between clients.
-printf 'keep' | xclip -quiet -selection secondary -i >/dev/null 2>&1 &
-pids+=($!)
+source "$(dirname "$0")/e2e-common.sh"
+keep_x_client
 
 copy() { # copy TARGET TEXT: xclip serves it until another owner takes the clipboard
   printf '%s' "$2" | xclip -selection clipboard -t "$1" -quiet >/dev/null 2>&1 &
@@ -23,22 +11,12 @@ copy() { # copy TARGET TEXT: xclip serves it until another owner takes the clipb
   sleep 0.8
 }
 
-QUARRION_E2E_CONTROL_MAP="$dir/map.txt" "$dir/quarrion" >"$dir/stdout.txt" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$dir/map.txt" ] && break; sleep 0.1; done
-[ -s "$dir/map.txt" ] || { echo "the window did not come up"; cat "$dir/stdout.txt"; exit 1; }
-
-click() { # the centre of a control of the map
-  read -r _ x y w h < <(grep -m1 "^$1 " "$dir/map.txt")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
-}
+start_program
 click ctrl_chkFormatText
 click "ctrl_multiSource#1" # " 文本捕获 "
 # The map is written again once the text tab shows; a typed number style with "1" in it numbers
 # each capture.
-for _ in $(seq 50); do grep -q "^ctrl_comIndexModel " "$dir/map.txt" && break; sleep 0.1; done
-grep -q "^ctrl_comIndexModel " "$dir/map.txt" || { echo "the map did not follow the tab"; exit 1; }
+wait_for "$map" ctrl_comIndexModel
 click ctrl_comIndexModel
 xdotool key ctrl+a
 xdotool type --delay 50 '(1) '

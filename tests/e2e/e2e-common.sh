@@ -1,0 +1,54 @@
+# Shared set-up of the end-to-end scripts that drive the real program; sourced, never run alone.
+# It makes a temporary program folder $dir with the built program and its images, ends every
+# background client whose pid is in $pids and removes the folder on exit, and clicks controls by
+# the names the program writes to its control map $map.
+set -euo pipefail
+dir=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$dir/stdout.txt" ] && cat "$dir/stdout.txt" >&2; exit 1; }
+cp "${QUARRION_PROGRAM_DIR:?}/quarrion" "$dir/"
+cp -r "$QUARRION_PROGRAM_DIR/images" "$dir/"
+map=$dir/map.txt
+
+# A client that stays connected for the whole test, so the X server never resets between clients.
+keep_x_client() {
+  printf 'keep' | xclip -quiet -selection secondary -i >/dev/null 2>&1 &
+  pids+=($!)
+}
+
+wait_for() { # wait_for FILE [CONTROL]: until FILE is written (and lists CONTROL)
+  for _ in $(seq 100); do
+    if [ -s "$1" ] && { [ -z "${2:-}" ] || grep -q "^$2 " "$1"; }; then return 0; fi
+    sleep 0.1
+  done
+  fail "$(basename "$1") was not written${2:+ with $2}"
+}
+
+# Starts the program with its control map; $app is its pid. Returns once the window is up.
+start_program() {
+  QUARRION_E2E_CONTROL_MAP="$map" "$dir/quarrion" >"$dir/stdout.txt" 2>&1 &
+  app=$!
+  pids+=($app)
+  wait_for "$map"
+}
+
+centre() { # centre MAP CONTROL: "x y" of the control's centre
+  local line
+  line=$(grep -m1 "^$2 " "$1") || fail "no $2 in $(basename "$1")"
+  read -r _ x y w h <<<"$line"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+click_in() { # click_in MAP CONTROL
+  local x y
+  read -r x y < <(centre "$1" "$2")
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}
+click() { # click CONTROL: a control of the main window
+  click_in "$map" "$1"
+}
