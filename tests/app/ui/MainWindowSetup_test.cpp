@@ -2,12 +2,13 @@
 
 #include "clipboard/MemoryClipboard.h"
 #include "common/ProgramPath.h"
-#include "common/ui/Dialogs.h"
 #include "links/PresetRules.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
 #include "settings/Database.h"
 #include "settings/Setup.h"
 #include "text/ui/TextPanel.h"
+
+#include "../../common/ui/FixedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,17 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoDialogs final : public Dialogs {
-public:
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
-    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
-        return {};
-    }
-};
 
 class MainWindowSetup : public ::testing::Test {
 protected:
@@ -48,7 +38,7 @@ protected:
     static std::string stored(const std::string& key) { return publicMethods::getDatabSetup(key, nullptr, "<none>"); }
 
     QTemporaryDir dir;
-    NoDialogs dialogs;
+    FixedDialogs dialogs;
 };
 
 } // namespace

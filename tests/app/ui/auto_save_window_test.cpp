@@ -1,9 +1,9 @@
 // Auto-save as the dispatcher runs it: after every capture, into the program's folder, and a
 // failed save is reported without stopping the dispatch or listening.
 #include "app/MainWindow.h"
-#include "common/ui/Dialogs.h"
 #include "text/ui/TextPanel.h"
 
+#include "../../common/ui/FixedDialogs.h"
 #include "SharedClipboard.h"
 
 #include <QCoreApplication>
@@ -18,17 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoDialogs final : public Dialogs {
-public:
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
-    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
-        return {};
-    }
-};
 
 class AutoSaveWindow : public ::testing::Test {
 protected:
@@ -59,7 +48,7 @@ protected:
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
-    NoDialogs dialogs;
+    FixedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 };
 

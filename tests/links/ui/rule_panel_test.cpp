@@ -1,11 +1,11 @@
 #include "app/MainWindow.h"
-#include "common/ui/Dialogs.h"
 #include "links/ui/LinkTableModel.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "settings/Database.h"
 
 #include "../../app/ui/SharedClipboard.h"
+#include "../../common/ui/FixedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,16 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct NoDialogs final : Dialogs {
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
-    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
-        return {};
-    }
-};
 
 class RulePanelTest : public ::testing::Test {
 protected:
@@ -76,7 +66,7 @@ protected:
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
-    NoDialogs dialogs;
+    FixedDialogs dialogs{Dialogs::Answer::Yes};
     std::unique_ptr<MainWindow> window;
     RulePanel* panel = nullptr;
     LinkTablePanel* table = nullptr;

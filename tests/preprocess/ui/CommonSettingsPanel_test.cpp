@@ -1,7 +1,8 @@
 #include "common/ui/AppContext.h"
-#include "common/ui/Dialogs.h"
 #include "common/ui/ToolTip.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
+
+#include "../../common/ui/FixedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,16 +18,6 @@ namespace {
 struct RecordingStatus final : StatusLine {
     QStringList messages;
     void setStatusContent(const QString& text, QWidget*, bool) override { messages << text; }
-};
-
-struct NoDialogs final : Dialogs {
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Cancel; }
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
-    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
-        return {};
-    }
 };
 
 struct NoCapture final : CaptureControl {
@@ -51,7 +42,7 @@ protected:
 
     AppState state;
     RecordingStatus status;
-    NoDialogs dialogs;
+    FixedDialogs dialogs;
     NoCapture capture;
     AppContext context;
     std::unique_ptr<CommonSettingsPanel> panel;
