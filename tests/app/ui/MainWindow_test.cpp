@@ -55,13 +55,11 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store = std::make_shared<testing_clipboard::Store>();
-        auto shared = store;
         // A program folder of the test's own, so system.db and record.txt never land in the
         // build's program folder; the images are the build's.
         ASSERT_TRUE(folder.isValid());
         QFile::link(QString::fromUtf8(QUARRION_PROGRAM_DIR) + "/images", folder.filePath("images"));
-        window = std::make_unique<MainWindow>(
-            folder.path(), [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
+        window = std::make_unique<MainWindow>(folder.path(), testing_clipboard::backendsOf(store), &dialogs);
     }
     void TearDown() override { window.reset(); }
 

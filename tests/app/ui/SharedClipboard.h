@@ -82,4 +82,11 @@ private:
     std::shared_ptr<Store> store_;
 };
 
+/// What a window under test calls to make each thread's backend: all of them share `store`.
+inline auto backendsOf(std::shared_ptr<Store> store) {
+    return [store = std::move(store)]() -> std::unique_ptr<clipboard::ClipboardBackend> {
+        return std::make_unique<Backend>(store);
+    };
+}
+
 } // namespace testing_clipboard

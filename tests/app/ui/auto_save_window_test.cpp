@@ -24,9 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         store = std::make_shared<testing_clipboard::Store>();
-        auto shared = store;
-        window = std::make_unique<MainWindow>(
-            folder.path(), [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
+        window = std::make_unique<MainWindow>(folder.path(), testing_clipboard::backendsOf(store), &dialogs);
         window->findChild<QTabWidget*>("ctrl_multiSource")->setCurrentIndex(1);
         ASSERT_EQ(window->appState().intModel, 1);
     }

@@ -37,9 +37,8 @@ protected:
         ASSERT_TRUE(QDir(folder.path()).mkpath("images"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUARRION_SOURCE_DIR "/assets/images/Template.html"),
                                 folder.filePath("images/Template.html")));
-        auto store = std::make_shared<testing_clipboard::Store>();
         window = std::make_unique<MainWindow>(
-            folder.path(), [store] { return std::make_unique<testing_clipboard::Backend>(store); }, &dialogs);
+            folder.path(), testing_clipboard::backendsOf(std::make_shared<testing_clipboard::Store>()), &dialogs);
         window->linkTablePanel()->appendRecords({{U"https://pan.example/s/1", U"ab'12", U"<b>第一集</b>", U"度盘"},
                                                  {U"https://pan.example/s/2", U"", U"", U"度盘"}});
     }

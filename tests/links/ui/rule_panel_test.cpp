@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         store = std::make_shared<testing_clipboard::Store>();
-        auto shared = store;
-        window = std::make_unique<MainWindow>(
-            folder.path(), [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
+        window = std::make_unique<MainWindow>(folder.path(), testing_clipboard::backendsOf(store), &dialogs);
         window->show(); // creates system.db with the preset rules and loads them
         panel = window->rulePanel();
         table = window->linkTablePanel();

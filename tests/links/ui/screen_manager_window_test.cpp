@@ -27,9 +27,8 @@ class ManagerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        auto shared = std::make_shared<testing_clipboard::Store>();
         window = std::make_unique<MainWindow>(
-            folder.path(), [shared] { return std::make_unique<testing_clipboard::Backend>(shared); }, &dialogs);
+            folder.path(), testing_clipboard::backendsOf(std::make_shared<testing_clipboard::Store>()), &dialogs);
         window->show(); // system.db with the preset rules
     }
     void TearDown() override { window.reset(); }
