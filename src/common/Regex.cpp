@@ -264,103 +264,143 @@ std::vector<Match> Regex::findAll(std::u32string_view text, size_t maxCount) con
     return out;
 }
 
-std::optional<std::string> Regex::templateError(std::u32string_view tmpl) const {
+namespace {
+
+// A parsed replacement template: literal runs and group references, in order.
+struct TemplatePiece {
+    std::u32string literal;
+    size_t group = 0;
+    bool isGroup = false;
+};
+
+struct ParsedTemplate {
+    std::vector<TemplatePiece> pieces;
+    std::string error; // empty when the template is good
+};
+
+char32_t simpleEscape(char32_t c) {
+    switch (c) {
+    case U'n':
+        return U'\n';
+    case U't':
+        return U'\t';
+    case U'r':
+        return U'\r';
+    case U'f':
+        return U'\f';
+    case U'v':
+        return U'\v';
+    case U'a':
+        return U'\a';
+    case U'b':
+        return U'\b';
+    case U'\\':
+        return U'\\';
+    case U'0':
+        return U'\0';
+    default:
+        return 0xFFFFFFFF;
+    }
+}
+
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+ParsedTemplate parseTemplate(const Regex& re, std::u32string_view tmpl) {
+    ParsedTemplate parsed;
+    auto literal = [&]() -> std::u32string& {
+        if (parsed.pieces.empty() || parsed.pieces.back().isGroup) parsed.pieces.emplace_back();
+        return parsed.pieces.back().literal;
+    };
+    auto group = [&](size_t number) -> bool {
+        if (number > re.groupCount()) {
+            parsed.error = "invalid group reference " + std::to_string(number);
+            return false;
+        }
+        parsed.pieces.push_back(TemplatePiece{{}, number, true});
+        return true;
+    };
     for (size_t i = 0; i < tmpl.size(); ++i) {
-        if (tmpl[i] != U'\\') continue;
-        if (i + 1 >= tmpl.size()) return "bad escape (end of template)";
+        if (tmpl[i] != U'\\') {
+            literal().push_back(tmpl[i]);
+            continue;
+        }
+        if (i + 1 >= tmpl.size()) {
+            parsed.error = "bad escape (end of template)";
+            return parsed;
+        }
         const char32_t n = tmpl[++i];
         if (n == U'g') {
-            if (i + 1 >= tmpl.size() || tmpl[i + 1] != U'<') return "missing <";
+            if (i + 1 >= tmpl.size() || tmpl[i + 1] != U'<') {
+                parsed.error = "missing <";
+                return parsed;
+            }
             const size_t close = tmpl.find(U'>', i + 2);
-            if (close == std::u32string_view::npos) return "missing >, unterminated name";
+            if (close == std::u32string_view::npos) {
+                parsed.error = "missing >, unterminated name";
+                return parsed;
+            }
             const std::u32string_view name = tmpl.substr(i + 2, close - i - 2);
-            if (name.empty()) return "missing group name";
-            if (std::all_of(name.begin(), name.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
-                size_t number = 0;
+            if (name.empty()) {
+                parsed.error = "missing group name";
+                return parsed;
+            }
+            size_t number = 0;
+            if (std::all_of(name.begin(), name.end(), isDigit)) {
                 for (char32_t c : name)
                     number = std::min<size_t>(number * 10 + (c - U'0'), 100000);
-                if (number > groupCount_) return "invalid group reference " + std::to_string(number);
-            } else if (groupIndex(name) < 0) {
-                return "unknown group name";
+            } else if (const int index = re.groupIndex(name); index > 0) {
+                number = static_cast<size_t>(index);
+            } else {
+                parsed.error = "unknown group name";
+                return parsed;
             }
+            if (!group(number)) return parsed;
             i = close;
         } else if (n >= U'1' && n <= U'9') {
             size_t number = n - U'0';
-            if (i + 1 < tmpl.size() && tmpl[i + 1] >= U'0' && tmpl[i + 1] <= U'9')
-                number = number * 10 + (tmpl[++i] - U'0');
-            if (number > groupCount_) return "invalid group reference " + std::to_string(number);
-        } else if (n < 128 && ((n >= U'a' && n <= U'z') || (n >= U'A' && n <= U'Z')) &&
-                   std::u32string_view(U"abfnrtv").find(n) == std::u32string_view::npos) {
-            return std::string("bad escape \\") + static_cast<char>(n);
+            if (i + 1 < tmpl.size() && isDigit(tmpl[i + 1])) number = number * 10 + (tmpl[++i] - U'0');
+            if (!group(number)) return parsed;
+        } else if (const char32_t e = simpleEscape(n); e != 0xFFFFFFFF) {
+            literal().push_back(e);
+        } else if (isAsciiLetter(n)) {
+            parsed.error = std::string("bad escape \\") + static_cast<char>(n);
+            return parsed;
+        } else {
+            // Other escapes, such as "\&", stay as written.
+            literal().push_back(U'\\');
+            literal().push_back(n);
         }
     }
-    return std::nullopt;
+    return parsed;
+}
+
+void appendExpansion(std::u32string& out, const ParsedTemplate& parsed, const Match& match) {
+    for (const TemplatePiece& piece : parsed.pieces) {
+        if (piece.isGroup)
+            out += match.view(piece.group);
+        else
+            out += piece.literal;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> Regex::templateError(std::u32string_view tmpl) const {
+    ParsedTemplate parsed = parseTemplate(*this, tmpl);
+    if (parsed.error.empty()) return std::nullopt;
+    return std::move(parsed.error);
 }
 
 std::optional<std::u32string> Regex::expand(const Match& match, std::u32string_view tmpl) const {
-    if (templateError(tmpl)) return std::nullopt;
+    const ParsedTemplate parsed = parseTemplate(*this, tmpl);
+    if (!parsed.error.empty()) return std::nullopt;
     std::u32string out;
-    for (size_t i = 0; i < tmpl.size(); ++i) {
-        const char32_t c = tmpl[i];
-        if (c != U'\\') {
-            out.push_back(c);
-            continue;
-        }
-        const char32_t n = tmpl[++i];
-        switch (n) {
-        case U'n':
-            out.push_back(U'\n');
-            break;
-        case U't':
-            out.push_back(U'\t');
-            break;
-        case U'r':
-            out.push_back(U'\r');
-            break;
-        case U'f':
-            out.push_back(U'\f');
-            break;
-        case U'v':
-            out.push_back(U'\v');
-            break;
-        case U'a':
-            out.push_back(U'\a');
-            break;
-        case U'b':
-            out.push_back(U'\b');
-            break;
-        case U'\\':
-            out.push_back(U'\\');
-            break;
-        case U'0':
-            out.push_back(U'\0');
-            break;
-        case U'g': {
-            const size_t close = tmpl.find(U'>', i + 2);
-            const std::u32string_view name = tmpl.substr(i + 2, close - i - 2);
-            size_t group = 0;
-            if (std::all_of(name.begin(), name.end(), [](char32_t d) { return d >= U'0' && d <= U'9'; })) {
-                for (char32_t d : name)
-                    group = group * 10 + (d - U'0');
-            } else {
-                group = static_cast<size_t>(groupIndex(name));
-            }
-            out += match.view(group);
-            i = close;
-            break;
-        }
-        default:
-            if (n >= U'1' && n <= U'9') {
-                size_t group = n - U'0';
-                if (i + 1 < tmpl.size() && tmpl[i + 1] >= U'0' && tmpl[i + 1] <= U'9')
-                    group = group * 10 + (tmpl[++i] - U'0');
-                out += match.view(group);
-            } else {
-                out.push_back(U'\\');
-                out.push_back(n);
-            }
-        }
-    }
+    appendExpansion(out, parsed, match);
     return out;
 }
 
@@ -373,7 +413,9 @@ std::optional<std::u32string> Regex::substitute(std::u32string_view text, std::u
 std::optional<std::u32string> Regex::substitute(std::u32string_view text, std::u32string_view tmpl, size_t count,
                                                 size_t& replaced) const {
     replaced = 0;
-    if (!code_ || templateError(tmpl)) return std::nullopt;
+    if (!code_) return std::nullopt;
+    const ParsedTemplate parsed = parseTemplate(*this, tmpl);
+    if (!parsed.error.empty()) return std::nullopt;
     std::u32string storage;
     const std::u32string_view subject = sanitized(text, storage);
     std::u32string out;
@@ -381,7 +423,7 @@ std::optional<std::u32string> Regex::substitute(std::u32string_view text, std::u
     size_t last = 0;
     for (const Match& m : findAll(subject, count)) {
         out.append(text.substr(last, m.start() - last));
-        out += *expand(m, tmpl);
+        appendExpansion(out, parsed, m);
         last = m.end();
         ++replaced;
     }

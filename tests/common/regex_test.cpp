@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         SubCase{"groupTemplates", "(?P<key>\\w+)=(\\d+)", regex::None, "a=1 b=22", "\\2:\\g<key>\\g<2>", "1:a1 22:b22"},
         SubCase{"unsetGroupIsEmpty", "(a)|(b)", regex::None, "ab", "[\\1\\2]", "[a][b]"},
         SubCase{"templateEscapes", "-", regex::None, "a-b", "\\n\\\\", "a\n\\b"},
+        // Escapes of other characters stay as written.
+        SubCase{"templateOtherEscape", "-", regex::None, "a-b", "\\&\\t", "a\\&\tb"},
         SubCase{"endOfTextZ", "b\\Z", regex::None, "ab\nab", "X", "ab\naX"},
         // Code points may be written \uXXXX or \xXX in patterns, as in the classic dialect.
         SubCase{"codePointEscapes", "[\\u3000\\x41]|\\u4e2d", regex::None, "A\xe3\x80\x80中b", "_", "___b"},
