@@ -84,23 +84,33 @@ std::u32string lastValue(const Regex& re, std::u32string_view window) {
     return all.empty() ? std::u32string() : valueOf(all.back(), re);
 }
 
-std::u32string firstValue(const Regex& re, std::u32string_view window) {
+std::u32string firstValue(const Regex& re, std::u32string_view window, size_t* end = nullptr) {
     const auto m = re.search(window);
+    if (m && end) *end = m->end();
     return m ? valueOf(*m, re) : std::u32string();
 }
 
+// A keyword value found for one link, and where the text it was taken from ends when it came
+// from the side after the link (0 otherwise).
+struct Value {
+    std::u32string text;
+    size_t takenUpTo = 0;
+};
+
 // Looks for a keyword's value around one link. With 自动 the side after the link wins, and
-// each side stops at the neighbouring links so that no link takes its neighbour's value.
-std::u32string findValue(const Regex& re, std::u32string_view context, const Found& link, size_t n, int locat,
-                         size_t prevEnd, size_t nextStart) {
+// each side stops at the neighbouring links so that no link takes its neighbour's value; the
+// side before also stops where the previous link's value (taken after it) ends.
+Value findValue(const Regex& re, std::u32string_view context, const Found& link, size_t n, int locat, size_t prevEnd,
+                size_t nextStart, size_t previousTaken) {
     if (!re.valid()) return {};
     const size_t pos = link.start;
     const size_t beforeFrom = pos > n ? pos - n : 0;
-    if (locat == 1) return lastValue(re, slice(context, beforeFrom, pos));
-    if (locat == 2) return firstValue(re, slice(context, pos, pos + n));
-    std::u32string after = firstValue(re, slice(context, pos, std::min(pos + n, nextStart)));
-    if (!after.empty()) return after;
-    return lastValue(re, slice(context, std::max(beforeFrom, prevEnd), pos));
+    if (locat == 1) return {lastValue(re, slice(context, beforeFrom, pos))};
+    if (locat == 2) return {firstValue(re, slice(context, pos, pos + n))};
+    size_t end = 0;
+    std::u32string after = firstValue(re, slice(context, pos, std::min(pos + n, nextStart)), &end);
+    if (!after.empty()) return {std::move(after), std::min(pos, context.size()) + end};
+    return {lastValue(re, slice(context, std::max({beforeFrom, prevEnd, previousTaken}), pos))};
 }
 
 bool isLineBreak(char32_t c) {
@@ -200,6 +210,8 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule&
     const size_t passWindow = constant::INT_PASSWORD_WINDOW;
 
     hits.reserve(found.size());
+    size_t codeTaken = 0;
+    size_t passwordTaken = 0;
     for (size_t i = 0; i < found.size(); ++i) {
         const Found& f = found[i];
         const size_t prevEnd = i == 0 ? 0 : found[i - 1].start + found[i - 1].length;
@@ -210,11 +222,16 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule&
         const std::u32string whole =
             compiled->hasDomain ? publicMethods::supplementWhole(f.text, compiled->domain.whole) : f.text;
         hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
-        hit.code = findValue(codeRe, context, f, codeWindow, rule.excLocat, prevEnd, nextStart);
+        Value code = findValue(codeRe, context, f, codeWindow, rule.excLocat, prevEnd, nextStart, codeTaken);
+        codeTaken = code.takenUpTo;
+        hit.code = std::move(code.text);
         if (hit.code.empty()) {
             if (auto q = queryCodePattern().search(f.text)) hit.code = q->str(1);
         }
-        const std::u32string password = findValue(passRe, context, f, passWindow, rule.pwLocat, prevEnd, nextStart);
+        Value passwordValue =
+            findValue(passRe, context, f, passWindow, rule.pwLocat, prevEnd, nextStart, passwordTaken);
+        passwordTaken = passwordValue.takenUpTo;
+        const std::u32string password = std::move(passwordValue.text);
         if (!password.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + password;
         hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
         hit.ruleName = rule.name;

@@ -211,6 +211,22 @@ TEST(LinkExtraction, AutoStaysBetweenNeighbours) {
     hits = getHyperlinksInfo(U"解压密码：zz https://h.test/s/1", r);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].remark, U"解压密码：zz");
+    // a value the previous link took after itself is not taken again by the next link
+    hits = getHyperlinksInfo(U"https://h.test/s/1 提取码：aaaa\nhttps://h.test/s/2", r);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].code, U"aaaa");
+    EXPECT_EQ(hits[1].code, U"");
+    hits = getHyperlinksInfo(U"https://h.test/s/1 解压密码：pp\nhttps://h.test/s/2",
+                             rule(kExpr, U"", U"", U"解压密码", 0, 0));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].remark, U"解压密码：pp");
+    EXPECT_EQ(hits[1].remark, U"");
+    // ...so a code carried in the next link's own address is used
+    hits = getHyperlinksInfo(U"https://h.test/s/1 提取码：aaaa\nhttps://h.test/s/2?pwd=bb12",
+                             rule(U"https://h.test/s/[\\w?=]+", U"", kCode, U"", 0, 0));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].code, U"aaaa");
+    EXPECT_EQ(hits[1].code, U"bb12");
 }
 
 TEST(LinkExtraction, HooksRunOnLinksAndContext) {
