@@ -68,13 +68,13 @@ void ScreenManager::initUI() {
 void ScreenManager::initUI_Buttons() {
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    struct Spec {
+    struct ButtonInfo {
         const char* name;
         const char* caption;
         const char* image;
         void (ScreenManager::*action)();
     };
-    const Spec specs[] = {
+    const ButtonInfo infos[] = {
         {"ctrl_butAdd", "添加", "newS.png", &ScreenManager::onAddScreen},
         {"ctrl_butEdit", "修改", "edit.png", nullptr},
         {"ctrl_butDelete", "删除", "delete.png", &ScreenManager::deleteScreenInfo},
@@ -83,13 +83,13 @@ void ScreenManager::initUI_Buttons() {
         {"ctrl_butDown", "下移", "down.png", &ScreenManager::moveDownScreenInfo},
         {"ctrl_butBottom", "置底", "bottom.png", &ScreenManager::moveBottomScreenInfo},
     };
-    for (const Spec& spec : specs) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-        button->setObjectName(spec.name);
+    for (const ButtonInfo& info : infos) {
+        auto* button = new QPushButton(QString::fromUtf8(info.caption), this);
+        button->setObjectName(info.name);
         button->setAutoDefault(false);
-        publicMethods::loadImage(programDir_, QString::fromUtf8(spec.image), button);
-        if (spec.action)
-            connect(button, &QPushButton::clicked, this, spec.action);
+        publicMethods::loadImage(programDir_, QString::fromUtf8(info.image), button);
+        if (info.action)
+            connect(button, &QPushButton::clicked, this, info.action);
         else
             connect(button, &QPushButton::clicked, this, [this] { editScreenInfo(); });
         row->addWidget(button);
