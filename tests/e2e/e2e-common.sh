@@ -52,3 +52,16 @@ click_in() { # click_in MAP CONTROL
 click() { # click CONTROL: a control of the main window
   click_in "$map" "$1"
 }
+
+# The id of a visible window whose title is exactly TITLE, or nothing. Titles are compared as
+# bytes: xdotool's own --name pattern does not match Chinese titles outside a UTF-8 locale.
+window_titled() { # window_titled TITLE
+  local w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = "$1" ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 0
+}

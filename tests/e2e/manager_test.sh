@@ -20,7 +20,7 @@ shot() { # shot NAME
 window_of() { # window_of TITLE: the id of the visible window with that title, waiting for it
   for _ in $(seq 50); do
     local id
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+    id=$(window_titled "$1")
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -28,7 +28,7 @@ window_of() { # window_of TITLE: the id of the visible window with that title, w
 }
 gone() { # gone TITLE: waits until no visible window has that title; false if one stays
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    [ -z "$(window_titled "$1")" ] && return 0
     sleep 0.1
   done
   return 1
