@@ -63,8 +63,10 @@ void ToolTip::showtip(const QString& newText) {
     tipText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tipText->setFont(tipFont());
     tipText->document()->setDocumentMargin(0);
+    // The width allows 4 pixels of inner space and 1 of border beside the text: 2 on the left,
+    // the border's 2 and 1 on the right, so that a full line is never cut.
     tipText->setStyleSheet(
-        QStringLiteral("QTextEdit { background: #ffffe0; border: 1px solid black; padding: 1px 2px 0 2px; }"));
+        QStringLiteral("QTextEdit { background: #ffffe0; border: 1px solid black; padding: 1px 1px 0 2px; }"));
     tipText->setGeometry(0, 0, size.width, size.height);
     tipwindow = window;
     insertTipText(newText);

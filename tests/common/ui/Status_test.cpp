@@ -1,3 +1,4 @@
+#include "common/ui/Fonts.h"
 #include "common/ui/Status.h"
 #include "common/ui/ToolTip.h"
 
@@ -114,6 +115,25 @@ TEST(ToolTipWindow, SizeAndPlaceFollowTheText) {
     EXPECT_EQ(tip.tipWindow(), nullptr);
     tip.showtip(QString());
     EXPECT_EQ(tip.tipWindow(), nullptr);
+}
+
+// The tip's size is worked out for a font whose ASCII characters are half as wide as Chinese
+// ones; with the program's font substitutions every line must fit inside the tip's text area.
+TEST(ToolTipWindow, EveryLineFitsTheWindowWorkedOutForIt) {
+    publicMethods::installFontSubstitutions();
+    QWidget owner;
+    owner.show();
+    for (const QString& text : {QStringLiteral("可手动输入，必须有@11、一、壹、1@1其一\n可用@1\\n@1 表示换行符"),
+                                QStringLiteral("https://pan.baidu.com/s/1AbCdEfGhIjKlMnOpQrStUvWxYz"),
+                                QStringLiteral("MMMMWWWW mmmm 0123456789 @2{}@2 [@INDEX]")}) {
+        ToolTip tip(&owner, &owner);
+        tip.showtip(text);
+        ASSERT_NE(tip.tipWindow(), nullptr);
+        auto* area = tip.tipWindow()->findChild<QTextEdit*>("tipText");
+        ASSERT_NE(area, nullptr);
+        area->document()->adjustSize();
+        EXPECT_LE(area->document()->idealWidth(), area->viewport()->width()) << text.toStdString();
+    }
 }
 
 TEST(ToolTipWindow, TipMarkupBreaksAtLineFeeds) {
