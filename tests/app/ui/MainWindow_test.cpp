@@ -4,12 +4,12 @@
 #include "links/ui/LinkTablePanel.h"
 #include "text/ui/TextPanel.h"
 
+#include "../../common/ui/Settle.h"
 #include "SharedClipboard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QTabWidget>
@@ -68,14 +68,7 @@ protected:
     QString textBox() { return window->textPanel()->textContent(); }
     void textMode() { window->findChild<QTabWidget*>("ctrl_multiSource")->setCurrentIndex(1); }
     // Lets the poller see a change and its hand-over reach the window.
-    void settle(int ms = 600) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-    }
+    void settle(int ms = 600) { testing_ui::settle(ms); }
     void copy(const std::u16string& text) {
         store->put(text);
         settle(400);

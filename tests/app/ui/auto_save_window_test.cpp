@@ -4,16 +4,15 @@
 #include "text/ui/TextPanel.h"
 
 #include "../../common/ui/FixedDialogs.h"
+#include "../../common/ui/Settle.h"
 #include "SharedClipboard.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +34,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     QString status() const { return window->statusArea()->toPlainText(); }
-    void settle(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-    }
+    void settle(int ms) { testing_ui::settle(ms); }
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;

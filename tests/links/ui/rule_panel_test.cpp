@@ -6,11 +6,11 @@
 
 #include "../../app/ui/SharedClipboard.h"
 #include "../../common/ui/FixedDialogs.h"
+#include "../../common/ui/Settle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -19,7 +19,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -53,14 +52,7 @@ protected:
     }
     void capture(const QString& text) { window->handleMethod(text); }
     QString cell(int row, int column) { return table->model()->index(row, column).data().toString(); }
-    void settle(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-    }
+    void settle(int ms) { testing_ui::settle(ms); }
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
