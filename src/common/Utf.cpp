@@ -135,4 +135,9 @@ std::u16string toU16(std::u32string_view text) {
     return out;
 }
 
+std::string pathToU8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 } // namespace utf

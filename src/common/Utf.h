@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the encodings the program meets at its edges. Core text is UTF-32.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ bool isValidUtf8(std::string_view bytes);
 std::u32string fromU16(std::u16string_view text);
 /// UTF-32 to UTF-16 (native order).
 std::u16string toU16(std::u32string_view text);
+/// A path as UTF-8, for messages and for libraries that take UTF-8 file names. Never use
+/// path::string() for that: on Windows it is the ANSI code page, which garbles or throws on a
+/// Chinese name.
+std::string pathToU8(const std::filesystem::path& path);
 
 } // namespace utf

@@ -53,9 +53,11 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
     std::mt19937_64 gen(seed());
     const std::filesystem::path dir = target.parent_path();
     for (int attempt = 0; attempt < 64; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
-        std::filesystem::path candidate = dir / ("." + target.filename().string() + suffix + ".tmp");
+        // An ASCII name (see WriterName); the target's own name may be Chinese.
+        char name[40];
+        std::snprintf(name, sizeof name, ".quarrion-%012llx.xlsx.tmp",
+                      static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
+        std::filesystem::path candidate = dir / std::filesystem::path(name);
         std::error_code ec;
         if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
     }
@@ -68,32 +70,61 @@ void discard(const std::filesystem::path& file) {
 }
 
 bool fail(const std::filesystem::path& path, const char* what) {
-    std::fprintf(stderr, "workbook %s: %s\n", path.string().c_str(), what);
+    std::fprintf(stderr, "workbook %s: %s\n", utf::pathToU8(path).c_str(), what);
     return false;
 }
 
-} // namespace
+// libxlsxwriter opens its output with the C library's narrow fopen: built with MinGW that takes the
+// ANSI code page, which cannot spell a Chinese folder on most systems (an MSVC build takes UTF-8).
+// On Windows the workbook is therefore written from inside its folder under its ASCII name, which
+// every code page spells the same; elsewhere the writer gets the whole UTF-8 path. The export runs
+// on the user-interface thread, and no other thread of the program uses relative paths.
+class WriterName {
+public:
+    explicit WriterName(const std::filesystem::path& temp) {
+#ifdef _WIN32
+        std::error_code ec;
+        const std::filesystem::path dir = temp.parent_path();
+        if (!dir.empty()) {
+            previous_ = std::filesystem::current_path(ec);
+            if (!ec) std::filesystem::current_path(dir, ec);
+            if (ec) {
+                previous_.clear();
+                return;
+            }
+        }
+        name_ = utf::pathToU8(temp.filename());
+#else
+        name_ = utf::pathToU8(temp);
+#endif
+    }
+    ~WriterName() {
+        std::error_code ec;
+        if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
+    }
+    WriterName(const WriterName&) = delete;
+    WriterName& operator=(const WriterName&) = delete;
 
-bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, const ExcelRowSource& rowAt,
+    /// Empty when the folder could not be entered.
+    const std::string& name() const { return name_; }
+
+private:
+    std::filesystem::path previous_;
+    std::string name_;
+};
+
+// Writes the whole workbook to `name` (as the writer takes it, see WriterName).
+lxw_error writeWorkbook(const std::string& name, size_t rowCount, const ExcelRowSource& rowAt,
                         const std::vector<double>& widths) {
-    if (path.empty() || path.filename().empty()) return fail(path, "no file name");
-    if (rowCount > LXW_ROW_MAX) return fail(path, "too many rows");
-    const std::filesystem::path temp = temporaryBeside(path);
-    if (temp.empty()) return fail(path, "no temporary name");
-
-    // The writer takes UTF-8 file names on every platform.
-    const std::u8string u8Name = temp.u8string();
-    const std::string tempName(u8Name.begin(), u8Name.end());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows are written in order, so each can be flushed at once
-    lxw_workbook* workbook = workbook_new_opt(tempName.c_str(), &options);
-    if (!workbook) return fail(path, "cannot create workbook");
+    lxw_workbook* workbook = workbook_new_opt(name.c_str(), &options);
+    if (!workbook) return LXW_ERROR_CREATING_XLSX_FILE;
     const std::string sheetName(constant::STR_EXCEL_SHEET_NAME);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.c_str());
     if (!sheet) {
         workbook_close(workbook);
-        discard(temp);
-        return fail(path, "cannot add sheet");
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
     for (size_t c = 0; c < widths.size() && c < LXW_COL_MAX; ++c)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
@@ -114,7 +145,24 @@ bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, cons
         }
     }
     const lxw_error closed = workbook_close(workbook);
-    if (error == LXW_NO_ERROR) error = closed;
+    return error != LXW_NO_ERROR ? error : closed;
+}
+
+} // namespace
+
+bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, const ExcelRowSource& rowAt,
+                        const std::vector<double>& widths) {
+    if (path.empty() || path.filename().empty()) return fail(path, "no file name");
+    if (rowCount > LXW_ROW_MAX) return fail(path, "too many rows");
+    const std::filesystem::path temp = temporaryBeside(path);
+    if (temp.empty()) return fail(path, "no temporary name");
+
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const WriterName writerName(temp);
+        if (writerName.name().empty()) return fail(path, "cannot enter its folder");
+        error = writeWorkbook(writerName.name(), rowCount, rowAt, widths);
+    }
     if (error != LXW_NO_ERROR) {
         discard(temp);
         return fail(path, lxw_strerror(error));

@@ -12,6 +12,13 @@
 namespace fs = std::filesystem;
 using links::LinkRecord;
 
+// The second reader is Debian's python3 with openpyxl, which a Windows build cannot start.
+#ifdef _WIN32
+#define SKIP_WITHOUT_SECOND_READER() GTEST_SKIP() << "openpyxl (Linux python3) is not reachable from Windows"
+#else
+#define SKIP_WITHOUT_SECOND_READER() (void)0
+#endif
+
 namespace {
 
 class ExcelExport : public ::testing::Test {
@@ -53,6 +60,7 @@ protected:
 } // namespace
 
 TEST_F(ExcelExport, WorkbookHasTitlesTextCellsAndWidths) {
+    SKIP_WITHOUT_SECOND_READER();
     const std::vector<LinkRecord> records = {{U"https://pan.example/s/1", U"ab12", U"第一集", U"度盘"},
                                              {U"https://pan.example/s/2", U"", U"", U"度盘"},
                                              {U"https://lz.example/x", U"9", U"备注三", U"蓝奏"}};
@@ -93,6 +101,7 @@ print(' '.join('%g' % ws.column_dimensions[c].width for c in 'ABCDE'))
 }
 
 TEST_F(ExcelExport, AwkwardTextsSurviveTheRoundTrip) {
+    SKIP_WITHOUT_SECOND_READER();
     const std::u32string longRemark(40000, U'长');
     const std::vector<LinkRecord> records = {{U"a\x01z", U"<&>\"'", longRemark, U"😀"}};
     const fs::path file = dir_ / "odd.xlsx";
@@ -106,6 +115,7 @@ print(repr(ws['B2'].value), ws['C2'].value, len(ws['D2'].value), ws['E2'].value)
 }
 
 TEST_F(ExcelExport, LiteralEscapeRunsAreProtected) {
+    SKIP_WITHOUT_SECOND_READER();
     const std::vector<LinkRecord> records = {{U"https://x.example/_x0041_/_x12_", U"", U"", U"t"}};
     const fs::path file = dir_ / "escape.xlsx";
     ASSERT_TRUE(links::saveExcelFile(file, records));
@@ -118,6 +128,7 @@ print(re.search(r'<c r="B2"[^>]*><is><t>([^<]*)</t>', xml).group(1))
 }
 
 TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
+    SKIP_WITHOUT_SECOND_READER();
     const fs::path file = dir_ / "record.xlsx";
     std::ofstream(file) << "old";
     const std::vector<LinkRecord> one = {{U"l", U"", U"", U"t"}};
@@ -135,6 +146,25 @@ TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     EXPECT_EQ(filesIn(), 3u) << "record.xlsx, read.py and the directory only";
 }
 
+TEST_F(ExcelExport, ChineseFolderAndFileNamesAreWrittenInPlace) {
+    // The proposed export name, in a Chinese folder: the workbook lands under exactly that name
+    // and nothing else (no temporary under a garbled name) is left beside it.
+    const fs::path folder = dir_ / u8"导出 文件夹";
+    fs::create_directory(folder);
+    const fs::path file = folder / u8"捕获数据.xlsx";
+    const std::vector<LinkRecord> records = {{U"https://pan.example/s/1", U"ab12", U"第一集", U"度盘"}};
+    ASSERT_TRUE(links::saveExcelFile(file, records));
+    ASSERT_TRUE(links::saveExcelFile(file, records)) << "and replaces it";
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<fs::path>{fs::path(u8"捕获数据.xlsx")});
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK") << "a zip container";
+}
+
 TEST_F(ExcelExport, EmptyTableWritesNothing) {
     const fs::path file = dir_ / "record.xlsx";
     EXPECT_TRUE(links::saveExcelFile(file, std::vector<LinkRecord>{}));
@@ -142,6 +172,7 @@ TEST_F(ExcelExport, EmptyTableWritesNothing) {
 }
 
 TEST_F(ExcelExport, GeneralWriterTakesAnyRowsAndWidths) {
+    SKIP_WITHOUT_SECOND_READER();
     const fs::path file = dir_ / "plain.xlsx";
     ASSERT_TRUE(publicMethods::writeExcelDocument(file, {{U"x", U"y"}, {U""}, {U"z"}}, {12}));
     EXPECT_EQ(readBack(file, R"(ws = wb.worksheets[0]
