@@ -204,7 +204,7 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested, std::str
         file = openExclusive(temporary);
         if (!file && !std::filesystem::exists(temporary, ec)) break; // not a name clash: no point retrying
     }
-    if (!file) return {Status::Failed, "cannot create a file beside " + path.string()};
+    if (!file) return {Status::Failed, "cannot create a file beside " + utf::pathToU8(path)};
 
     bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     good = std::fflush(file) == 0 && good;
@@ -214,7 +214,7 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested, std::str
     good = std::fclose(file) == 0 && good;
     if (!good) {
         std::filesystem::remove(temporary, ec);
-        return {Status::Failed, "cannot write " + temporary.string()};
+        return {Status::Failed, "cannot write " + utf::pathToU8(temporary)};
     }
     // Keep the permissions of the file being replaced.
     auto previous = std::filesystem::status(path, ec);
@@ -224,7 +224,7 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested, std::str
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return {Status::Failed, "cannot replace " + path.string() + ": " + ec.message()};
+        return {Status::Failed, "cannot replace " + utf::pathToU8(path) + ": " + ec.message()};
     }
     return {};
 }
@@ -283,17 +283,17 @@ ReadResult getTextfileContent(const std::filesystem::path& path) {
 bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        if (error) *error = path.string() + " is a folder";
+        if (error) *error = utf::pathToU8(path) + " is a folder";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open " + path.string();
+        if (error) *error = "cannot open " + utf::pathToU8(path);
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
+        if (error) *error = "cannot read " + utf::pathToU8(path);
         return false;
     }
     return true;

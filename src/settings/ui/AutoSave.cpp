@@ -1,5 +1,6 @@
 #include "settings/ui/AutoSave.h"
 
+#include "common/Utf.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "settings/AutoSave.h"
@@ -31,7 +32,7 @@ QString runAutoSave(const AppContext& context, const QString& boxText, std::span
 
     const AutoSaveResult result = autoSaveCaptureDatas(input);
     if (!result.failed()) return {};
-    std::fprintf(stderr, "auto-save %s: %s\n", result.file.string().c_str(), result.error.c_str());
+    std::fprintf(stderr, "auto-save %s: %s\n", utf::pathToU8(result.file).c_str(), result.error.c_str());
     const QString file = QDir::toNativeSeparators(QString::fromStdU16String(result.file.u16string()));
     QString message;
     if (result.status == AutoSaveResult::Status::Unmappable) {

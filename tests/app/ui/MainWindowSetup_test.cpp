@@ -24,7 +24,7 @@ class MainWindowSetup : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        constant::setSelfPath(dir.path().toStdString());
+        constant::setSelfPath(std::filesystem::path(dir.path().toStdU16String()));
     }
     void TearDown() override { constant::setSelfPath({}); }
 
@@ -34,7 +34,7 @@ protected:
         window->show();
         return window;
     }
-    std::filesystem::path db() const { return std::filesystem::path(dir.path().toStdString()) / "system.db"; }
+    std::filesystem::path db() const { return std::filesystem::path(dir.path().toStdU16String()) / "system.db"; }
     static std::string stored(const std::string& key) { return publicMethods::getDatabSetup(key, nullptr, "<none>"); }
 
     QTemporaryDir dir;
