@@ -6,12 +6,14 @@
 namespace clipboard {
 namespace {
 
-// A secret is reported but its text is dropped at once, so it never travels further.
-ClipboardRead result(std::u32string text, bool secret) {
+// A secret is reported but its text is dropped at once, so it never travels further. A read whose
+// secrecy could not be told is a failed read: the caller tries again, and nothing counts as seen.
+ClipboardRead result(std::u32string text, std::optional<bool> secret) {
     ClipboardRead r;
+    if (!secret) return r;
     r.ok = true;
-    r.secret = secret;
-    if (!secret) r.text = std::move(text);
+    r.secret = *secret;
+    if (!*secret) r.text = std::move(text);
     return r;
 }
 
@@ -22,7 +24,7 @@ ClipboardRead getClipboard(ClipboardBackend& backend) {
     const std::optional<std::string> data = backend.getData(CF_UNICODETEXT);
     // No error code means the clipboard simply offers no text (an image, say): an empty read, not a failure.
     const bool readFine = data || backend.lastError() == 0;
-    const bool secret = backend.isSecret();
+    const std::optional<bool> secret = backend.isSecret();
     const bool closed = backend.close();
     if (!readFine || !closed) return {};
     return result(data ? fromUnicodeTextBytes(*data) : std::u32string(), secret);

@@ -11,7 +11,8 @@ namespace clipboard {
 /// One read of the capture text.
 struct ClipboardRead {
     std::u32string text; ///< the text, empty on failure and for a secret
-    bool ok = false;     ///< false when opening, reading or closing failed; true for a clipboard without text
+    bool ok = false;     ///< false when opening, reading or closing failed, or secrecy could not be told;
+                         ///< true for a clipboard without text
     bool secret = false; ///< the content is marked secret by a password manager: never capture it
 };
 

@@ -43,8 +43,9 @@ public:
     virtual std::uint64_t changeCount() = 0;
     /// Waits until changeCount() may have moved or the time has passed; true when a change was seen.
     virtual bool waitForChange(std::chrono::milliseconds timeout) = 0;
-    /// True when the content on offer is marked as a secret by a password manager.
-    virtual bool isSecret() = 0;
+    /// True when the content on offer is marked as a secret by a password manager; nothing when
+    /// that cannot be told now (another program holds the clipboard), so the caller asks again later.
+    virtual std::optional<bool> isSecret() = 0;
 };
 
 /// The backend of this platform: X11 on Linux, Win32 on Windows. Nothing when no display is reachable.

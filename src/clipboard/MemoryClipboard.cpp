@@ -48,6 +48,11 @@ bool MemoryClipboard::close() {
     return true;
 }
 
+std::optional<bool> MemoryClipboard::isSecret() {
+    if (scriptedFailure(Call::IsSecret)) return std::nullopt;
+    return secret_;
+}
+
 bool MemoryClipboard::empty() {
     if (scriptedFailure(Call::Empty)) return false;
     if (!open_) return fail(kNotOpen);

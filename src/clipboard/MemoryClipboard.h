@@ -18,7 +18,7 @@ namespace clipboard {
 class MemoryClipboard final : public ClipboardBackend {
 public:
     /// The calls that can be scripted to fail.
-    enum class Call { Open, Close, Empty, GetData, SetData, EnumFormats };
+    enum class Call { Open, Close, Empty, GetData, SetData, EnumFormats, IsSecret };
 
     bool open() override;
     bool close() override;
@@ -31,7 +31,8 @@ public:
     std::uint64_t changeCount() override { return changes_; }
     /// Never blocks: true when the content changed since the previous call.
     bool waitForChange(std::chrono::milliseconds timeout) override;
-    bool isSecret() override { return secret_; }
+    /// A scripted IsSecret failure answers nothing (undecided), as a busy clipboard does on Windows.
+    std::optional<bool> isSecret() override;
 
     // ---- scripting -------------------------------------------------------------------------
     /// The next `times` calls of this kind fail with `code` (queued after earlier scripted failures).

@@ -164,6 +164,26 @@ TEST(SecretRead, ReportedAndTextDropped) {
     }
 }
 
+TEST(SecretRead, UndecidedIsAFailedReadNotASecret) {
+    // Another program holding the clipboard when its secrecy is asked: the read must fail (and be
+    // tried again later), never count as a secret, which the poller would take as seen.
+    for (bool formatText : {false, true}) {
+        MemoryClipboard cb;
+        cb.putText(U"copied while busy");
+        cb.addHtml(cfhtml::make({}, "copied while busy").bytes);
+        cb.failNext(Call::IsSecret, 5);
+        const ClipboardRead busy = getClipboardText(cb, formatText);
+        EXPECT_FALSE(busy.ok) << formatText;
+        EXPECT_FALSE(busy.secret) << formatText;
+        EXPECT_TRUE(busy.text.empty()) << formatText;
+        expectClosed(cb);
+        const ClipboardRead again = getClipboardText(cb, formatText);
+        EXPECT_TRUE(again.ok) << formatText;
+        EXPECT_EQ(again.text, U"copied while busy");
+        expectClosed(cb);
+    }
+}
+
 TEST(Write, ReplacesTheContentWithText) {
     MemoryClipboard cb;
     cb.putText(U"old");

@@ -115,16 +115,20 @@ bool Win32Clipboard::waitForChange(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool Win32Clipboard::isSecret() {
+std::optional<bool> Win32Clipboard::isSecret() {
     if (IsClipboardFormatAvailable(RegisterClipboardFormatA(kExcludeFromMonitors)) ||
         IsClipboardFormatAvailable(RegisterClipboardFormatA(kViewerIgnore)))
         return true;
     const UINT history = RegisterClipboardFormatA(kHistoryAllowed);
     if (!IsClipboardFormatAvailable(history)) return false;
-    // The format holds a DWORD; 0 keeps the content out of the history. When it cannot be read,
-    // err on the side of not capturing.
+    // The format holds a DWORD; 0 keeps the content out of the history. A clipboard that another
+    // program holds cannot be read now: undecided, so the caller asks again rather than guess.
     const bool openedHere = !open_ && OpenClipboard(nullptr);
-    if (!open_ && !openedHere) return true;
+    if (!open_ && !openedHere) {
+        failed();
+        return std::nullopt;
+    }
+    // Data that is there but cannot be read errs on the side of not capturing.
     bool secret = true;
     if (HANDLE handle = GetClipboardData(history)) {
         if (const void* locked = GlobalLock(handle)) {

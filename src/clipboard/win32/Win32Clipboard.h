@@ -22,7 +22,7 @@ public:
     /// Polls the sequence number, which costs next to nothing, in short sleeps.
     bool waitForChange(std::chrono::milliseconds timeout) override;
     /// The formats password managers use to keep content out of monitors and the clipboard history.
-    bool isSecret() override;
+    std::optional<bool> isSecret() override;
 
 private:
     bool failed();

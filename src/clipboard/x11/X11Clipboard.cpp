@@ -385,7 +385,7 @@ std::uint32_t X11Clipboard::atomFor(std::string_view name) {
     return intern(conn_, name);
 }
 
-bool X11Clipboard::isSecret() {
+std::optional<bool> X11Clipboard::isSecret() {
     if (!offers(atoms_->secretHint)) return false;
     std::optional<std::string> value = convert(atoms_->secretHint);
     if (!value) return false;

@@ -47,7 +47,7 @@ public:
     /// Blocks on the connection until an owner change arrives or the time is up. Compare
     /// changeCount() values to learn whether anything changed since an earlier look.
     bool waitForChange(std::chrono::milliseconds timeout) override;
-    bool isSecret() override;
+    std::optional<bool> isSecret() override;
 
     /// How long a read waits for the owner's answer (each step of a large transfer restarts it).
     void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }

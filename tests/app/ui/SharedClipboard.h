@@ -18,6 +18,7 @@ struct Store {
     std::u16string text;
     bool hasText = false;
     bool secret = false;
+    int undecided = 0; ///< this many isSecret() calls answer "cannot tell", as a busy clipboard does
     std::uint64_t count = 0;
     int dataReads = 0;
 
@@ -73,8 +74,12 @@ public:
         const std::uint64_t seen = store_->count;
         return store_->changed.wait_for(lock, timeout, [&] { return store_->count != seen; });
     }
-    bool isSecret() override {
+    std::optional<bool> isSecret() override {
         std::lock_guard lock(store_->mutex);
+        if (store_->undecided > 0) {
+            --store_->undecided;
+            return std::nullopt;
+        }
         return store_->secret;
     }
 

@@ -1,0 +1,64 @@
+// The poller over a shared memory clipboard: what it hands over, and what it must not count as seen.
+#include "SharedClipboard.h"
+#include "app/CaptureClipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The texts a poller hands over, waited for from the test thread.
+struct Received {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::u32string> texts;
+
+    void add(std::u32string text) {
+        {
+            std::lock_guard lock(mutex);
+            texts.push_back(std::move(text));
+        }
+        arrived.notify_all();
+    }
+    bool waitFor(size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, timeout, [&] { return texts.size() >= count; });
+    }
+};
+
+} // namespace
+
+TEST(CaptureClipboard, ACopyWhoseSecrecyCannotBeToldIsReadAgainNotDropped) {
+    auto store = std::make_shared<testing_clipboard::Store>();
+    store->put(u"already there");
+    Received received;
+    auto formatText = std::make_shared<std::atomic<bool>>(false);
+    captureClipboard poller(0.01, testing_clipboard::backendsOf(store), formatText,
+                            [&](std::u32string text) { received.add(std::move(text)); });
+    poller.start();
+    // The starting point is taken once the poller has read the clipboard.
+    for (int i = 0; i < 500 && store->reads() == 0; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_GT(store->reads(), 0);
+
+    // Another program holds the clipboard on the next two polls, so they cannot tell whether the
+    // copy is a secret; the copy is handed over once a poll can.
+    {
+        std::lock_guard lock(store->mutex);
+        store->undecided = 2;
+    }
+    store->put(u"copied while busy");
+    ASSERT_TRUE(received.waitFor(1, 5s)) << "the copy was counted as seen and dropped";
+    poller.stop();
+    poller.join();
+    std::lock_guard lock(received.mutex);
+    EXPECT_EQ(received.texts, std::vector<std::u32string>{U"copied while busy"});
+    std::lock_guard storeLock(store->mutex);
+    EXPECT_EQ(store->undecided, 0);
+}
