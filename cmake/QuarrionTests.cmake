@@ -33,14 +33,17 @@ function(quarrion_add_gtest file label)
     endif()
 endfunction()
 
-add_library(quarrion_test_ui_main STATIC ${CMAKE_SOURCE_DIR}/tests/ui_main.cpp)
-target_link_libraries(quarrion_test_ui_main PUBLIC quarrion_ui GTest::gtest)
+if(QUARRION_BUILD_UI)
+    add_library(quarrion_test_ui_main STATIC ${CMAKE_SOURCE_DIR}/tests/ui_main.cpp)
+    target_link_libraries(quarrion_test_ui_main PUBLIC quarrion_ui GTest::gtest)
+endif()
 
 file(GLOB core_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*_test.cpp)
 list(FILTER core_tests EXCLUDE REGEX "/tests/e2e/")
 foreach(t ${core_tests})
     quarrion_add_gtest(${t} core)
 endforeach()
+if(QUARRION_BUILD_UI)
 file(GLOB ui_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/ui/*_test.cpp)
 foreach(t ${ui_tests})
     quarrion_add_gtest(${t} ui)
@@ -55,6 +58,7 @@ foreach(t ${e2e_tests})
     set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 600
         ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR};QUARRION_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUARRION_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endforeach()
+endif()
 
 # Fuzz targets: under g++ they run their seeds and a bounded stream of random inputs as a test.
 file(GLOB fuzz_targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
