@@ -1,9 +1,16 @@
-# Tests that need more than a test file: the clipboard probe the end-to-end script drives, and a
-# cross-compile of the Windows clipboard backend so that it cannot rot unnoticed on Linux.
+# Tests that need more than a test file: the clipboard probe the end-to-end script drives, the
+# Windows clipboard backend (run on Windows, compile-checked on Linux), and a check that no path
+# goes through a narrow string.
 
 if(UNIX AND NOT APPLE)
     add_executable(clipboard_probe ${CMAKE_SOURCE_DIR}/tests/e2e/clipboard_probe.cpp)
     target_link_libraries(clipboard_probe PRIVATE quarrion_core)
+endif()
+
+# On Windows (or under Wine, scripts/test-windows) the backend is tested against the real API.
+if(WIN32)
+    quarrion_add_gtest(${CMAKE_SOURCE_DIR}/tests/clipboard/win32/Win32Clipboard_test.cpp core)
+    return()
 endif()
 
 find_program(QUARRION_MINGW_CXX x86_64-w64-mingw32-g++)
@@ -14,4 +21,13 @@ if(QUARRION_MINGW_CXX)
     set_tests_properties(win32_clipboard_compiles PROPERTIES LABELS core TIMEOUT 120)
 else()
     message(STATUS "x86_64-w64-mingw32-g++ not found: the Win32 clipboard backend is not compile-checked")
+endif()
+
+# path::string() and QString::fromStdString on a path use the ANSI code page on Windows, which
+# garbles or throws on a Chinese folder; paths must travel as wide/UTF-16/UTF-8 text.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+    add_test(NAME narrow_path_conversions
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/narrow_paths_check.py ${CMAKE_SOURCE_DIR}/src)
+    set_tests_properties(narrow_path_conversions PROPERTIES LABELS core TIMEOUT 60)
 endif()

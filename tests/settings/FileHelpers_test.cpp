@@ -25,6 +25,13 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// iconv is a Linux program, which a Windows build cannot start.
+#ifdef _WIN32
+#define SKIP_WITHOUT_ICONV() GTEST_SKIP() << "iconv (Linux) is not reachable from Windows"
+#else
+#define SKIP_WITHOUT_ICONV() (void)0
+#endif
+
 std::string iconvToUtf8(const std::filesystem::path& file, const std::string& from) {
     return run("iconv -f " + from + " -t UTF-8 '" + file.string() + "' 2>/dev/null");
 }
@@ -37,6 +44,7 @@ std::string iconvFromUtf8(const std::string& utf8, const std::string& to, const 
 } // namespace
 
 TEST(SaveTextFile, EachEncodingIsReadBackByIconv) {
+    SKIP_WITHOUT_ICONV();
     TempFolder folder;
     // Characters that all six encodings can hold (中文 exist in both GB2312 and BIG5).
     const std::u32string text = U"中文abc\n第二行 \"引用\" 'x'\n";
@@ -105,6 +113,7 @@ TEST(WriteFileAtomically, WritesBytesAsGiven) {
 }
 
 TEST(GetTextfileContent, DetectsAndDecodesGbk) {
+    SKIP_WITHOUT_ICONV();
     TempFolder folder;
     const std::string utf8 =
         "这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n第二行也是中文。\n";
