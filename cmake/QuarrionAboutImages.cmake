@@ -10,7 +10,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 
 set(about_dir ${CMAKE_BINARY_DIR}/generated/about)
 add_custom_command(OUTPUT ${about_dir}/logo.png ${about_dir}/qrcode.png
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-about-images ${about_dir} "${QUARRION_DOWNLOAD_ADDRESS}"
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-about-images ${about_dir} "${QUARRION_DOWNLOAD_ADDRESS}"
     DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-about-images
     COMMENT "Making the About window's pictures"
     VERBATIM)

@@ -3,7 +3,10 @@
 # The simplified/traditional tables, made from OpenCC's installed dictionaries.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(OPENCC_DICT opencc_dict REQUIRED)
-set(QUARRION_OPENCC_DIR /usr/share/opencc CACHE PATH "Folder of OpenCC's .ocd2 dictionaries")
+# The dictionaries lie in share/opencc beside the tool's bin/ (/usr on Debian, the MSYS2 prefix on Windows).
+get_filename_component(opencc_prefix ${OPENCC_DICT} DIRECTORY)
+get_filename_component(opencc_prefix ${opencc_prefix} DIRECTORY)
+set(QUARRION_OPENCC_DIR ${opencc_prefix}/share/opencc CACHE PATH "Folder of OpenCC's .ocd2 dictionaries")
 set(zh_tables_cpp ${CMAKE_BINARY_DIR}/generated/preprocess/ZhTablesData.cpp)
 set(zh_dicts STCharacters STPhrases TSCharacters TSPhrases)
 list(TRANSFORM zh_dicts PREPEND ${QUARRION_OPENCC_DIR}/)
