@@ -51,6 +51,7 @@ endforeach()
 
 # End-to-end tests get the program folder and the source tree; each starts its own X server
 # through tests/e2e/with-xvfb so that parallel tests never share a clipboard.
+if(UNIX AND NOT APPLE)
 file(GLOB e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.sh ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.py)
 foreach(t ${e2e_tests})
     get_filename_component(name ${t} NAME_WE)
@@ -58,6 +59,7 @@ foreach(t ${e2e_tests})
     set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 600
         ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR};QUARRION_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUARRION_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endforeach()
+endif()
 endif()
 
 # Fuzz targets: under g++ they run their seeds and a bounded stream of random inputs as a test.
