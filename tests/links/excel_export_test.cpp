@@ -128,13 +128,17 @@ print(re.search(r'<c r="B2"[^>]*><is><t>([^<]*)</t>', xml).group(1))
 }
 
 TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
-    SKIP_WITHOUT_SECOND_READER();
     const fs::path file = dir_ / "record.xlsx";
     std::ofstream(file) << "old";
     const std::vector<LinkRecord> one = {{U"l", U"", U"", U"t"}};
     ASSERT_TRUE(links::saveExcelFile(file, one));
     EXPECT_NE(fs::file_size(file), 3u);
+#ifndef _WIN32 // the second reader runs on Linux only
     EXPECT_EQ(readBack(file, "print(wb.worksheets[0]['B2'].value)\n"), "l\n");
+    const size_t readerFiles = 1; // its read.py
+#else
+    const size_t readerFiles = 0;
+#endif
 
     // A target that is a directory cannot be replaced: the write fails and leaves nothing behind.
     const fs::path blocked = dir_ / "blocked.xlsx";
@@ -143,7 +147,7 @@ TEST_F(ExcelExport, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     EXPECT_FALSE(links::saveExcelFile(blocked, one));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     EXPECT_FALSE(links::saveExcelFile(dir_ / "missing-folder" / "x.xlsx", one));
-    EXPECT_EQ(filesIn(), 3u) << "record.xlsx, read.py and the directory only";
+    EXPECT_EQ(filesIn(), 2u + readerFiles) << "record.xlsx, the reader's script and the directory only";
 }
 
 TEST_F(ExcelExport, ChineseFolderAndFileNamesAreWrittenInPlace) {
