@@ -106,7 +106,9 @@ public:
     WriterName& operator=(const WriterName&) = delete;
 
     /// Empty when the folder could not be entered.
-    const std::string& name() const { return name_; }
+    const std::string& name() const {
+        return name_;
+    }
 
 private:
     std::filesystem::path previous_;

@@ -121,8 +121,8 @@ UINT registered(const char* name) {
 TEST(Win32Clipboard, TextRoundTripsAndIsNeverLeftOpen) {
     Win32Clipboard backend;
     const std::u32string large(2'000'000, U'文');
-    for (const std::u32string& text : {std::u32string(U"链接：https://pan.example.cn/s/1 提取码：ab12\r\n𠀀 astral"),
-                                       std::u32string(U""), large}) {
+    for (const std::u32string& text :
+         {std::u32string(U"链接：https://pan.example.cn/s/1 提取码：ab12\r\n𠀀 astral"), std::u32string(U""), large}) {
         ASSERT_TRUE(clipboard::setClipboard(backend, text)) << text.size();
         EXPECT_TRUE(freeForOthers());
         const clipboard::ClipboardRead read = clipboard::getClipboard(backend);
