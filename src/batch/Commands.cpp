@@ -119,8 +119,8 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
     std::vector<links::LinkRule> rules;
     if (o.presets) {
         for (const links::PresetRule& p : links::presetRules())
-            rules.push_back({p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat,
-                             p.remarks});
+            rules.push_back(
+                {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
     }
     if (!o.ruleNames.empty() || o.listRules) {
         const std::filesystem::path db = o.db ? pathOf(*o.db) : defaultDb();
@@ -170,8 +170,8 @@ public:
 
     /// True for the formats written as the rows come (no numbering that dedupe could change).
     bool streams() const {
-        return !o_.dedupe && (o_.format == LinkFormat::Tsv || o_.format == LinkFormat::Csv ||
-                              o_.format == LinkFormat::Json);
+        return !o_.dedupe &&
+               (o_.format == LinkFormat::Tsv || o_.format == LinkFormat::Csv || o_.format == LinkFormat::Json);
     }
 
     bool begin() {
@@ -187,13 +187,18 @@ public:
         for (const Row& r : rows) {
             ++n;
             switch (o_.format) {
-            case LinkFormat::Tsv: chunk += links::tsvRow(n, r.record, r.file); break;
-            case LinkFormat::Csv: chunk += links::csvRow(n, r.record, r.file); break;
+            case LinkFormat::Tsv:
+                chunk += links::tsvRow(n, r.record, r.file);
+                break;
+            case LinkFormat::Csv:
+                chunk += links::csvRow(n, r.record, r.file);
+                break;
             case LinkFormat::Json:
                 chunk += n == 1 ? U"\n  " : U",\n  ";
                 chunk += links::jsonRecord(n, r.record, r.file);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         if (!out_.text(chunk)) return false;
@@ -230,8 +235,8 @@ int runLinks(const Options& o) {
         page = read.text;
     }
 
-    // The program's text and HTML exports write CR LF, and so does CSV by its standard.
-    const bool crlf = o.format == LinkFormat::Txt || o.format == LinkFormat::Html || o.format == LinkFormat::Csv;
+    // The program's text and HTML exports write CR LF (CSV rows end with CR LF by themselves).
+    const bool crlf = o.format == LinkFormat::Txt || o.format == LinkFormat::Html;
     std::unique_ptr<Output> out;
     if (o.format == LinkFormat::Xlsx) {
         // The workbook is written at the end; whether it can be is known now.
@@ -267,8 +272,8 @@ int runLinks(const Options& o) {
         rows.reserve(result.hits.size());
         const std::u32string file = utf::toU32(input.shown);
         for (links::LinkHit& hit : result.hits)
-            rows.push_back({{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)},
-                            file});
+            rows.push_back(
+                {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         if (writer && writer->streams()) {
             if (!writer->rows(rows)) {
                 unmappable(input, *out);
@@ -310,7 +315,8 @@ int runLinks(const Options& o) {
         bool written = false;
         if (records.empty())
             written = publicMethods::writeExcelDocument(
-                pathOf(*o.output), std::vector<std::vector<std::u32string>>{{U"序号", U"链接", U"提取码", U"备注", U"类型"}},
+                pathOf(*o.output),
+                std::vector<std::vector<std::u32string>>{{U"序号", U"链接", U"提取码", U"备注", U"类型"}},
                 {5, 50, 7, 30, 15});
         else
             written = static_cast<bool>(links::exportExcelFile(pathOf(*o.output), records));
@@ -320,7 +326,9 @@ int runLinks(const Options& o) {
         }
         return failed ? kSomeFailed : kOk;
     }
-    case LinkFormat::Txt: out->text(links::buildTextExport(records)); break;
+    case LinkFormat::Txt:
+        out->text(links::buildTextExport(records));
+        break;
     case LinkFormat::Html: {
         links::HtmlTemplate parts = links::splitHtmlTemplate(page);
         parts.head = links::declareCharset(parts.head, utf::toU32(o.encoding));
@@ -426,10 +434,14 @@ int runConvert(const Options& o) {
 
 int run(const Options& o) {
     switch (o.command) {
-    case Command::Links: return runLinks(o);
-    case Command::Text: return runText(o);
-    case Command::Convert: return runConvert(o);
-    default: return kUsage;
+    case Command::Links:
+        return runLinks(o);
+    case Command::Text:
+        return runText(o);
+    case Command::Convert:
+        return runConvert(o);
+    default:
+        return kUsage;
     }
 }
 

@@ -55,9 +55,11 @@ const std::vector<Section>& sections() {
         {"Preprocessing (the common settings)",
          {
              {"filter", 0, "TEXT", ALL,
-              "Remove noise characters: TEXT is a pattern fragment, or one of 过滤汉字, 过滤中文字符, 过滤汉字及中文字符."},
-             {"filter-mode", 0, "MODE", ALL, "combine (组合, default: TEXT is an alternation) or chars (并列: a set of "
-                                             "characters)."},
+              "Remove noise characters: TEXT is a pattern fragment, or one of 过滤汉字, 过滤中文字符, "
+              "过滤汉字及中文字符."},
+             {"filter-mode", 0, "MODE", ALL,
+              "combine (组合, default: TEXT is an alternation) or chars (并列: a set of "
+              "characters)."},
              {"filter-stage", 0, "STAGE", ALL, "before (default) or after the capture work."},
              {"convert", 0, "NAME", ALL,
               "Convert character classes: q2b, q2b-letters, q2b-digits, q2b-alnum, q2b-link, q2b-connect, "
@@ -141,10 +143,14 @@ const OptionSpec* findShort(char c) {
 
 std::string_view commandName(Command c) {
     switch (c) {
-    case Command::Links: return "links";
-    case Command::Text: return "text";
-    case Command::Convert: return "convert";
-    default: return "";
+    case Command::Links:
+        return "links";
+    case Command::Text:
+        return "text";
+    case Command::Convert:
+        return "convert";
+    default:
+        return "";
     }
 }
 
@@ -193,9 +199,9 @@ const Choice kConvert{{"q2b", "q2b-letters", "q2b-digits", "q2b-alnum", "q2b-lin
                        "转半角：连接符号", "转半角：标点符号", "半角转全角", "转全角：标点符号", "HTML换转义符名称",
                        "HTML换转义符编号", "转义符转HTML", "简体转繁体", "繁体转简体"}};
 const Choice kPosition{{"auto", "before", "after"}, labels(constant::LIST_STR_COMBOBOX_LOCAT)};
-const Choice kRemarks{{"none", "above1", "above2", "above3", "below1", "below2", "below3", "line-before", "line-after",
-                       "line-both"},
-                      labels(constant::LIST_STR_COMBOBOX_REMARKS)};
+const Choice kRemarks{
+    {"none", "above1", "above2", "above3", "below1", "below2", "below3", "line-before", "line-after", "line-both"},
+    labels(constant::LIST_STR_COMBOBOX_REMARKS)};
 const Choice kFormat{{"tsv", "csv", "json", "txt", "xlsx", "html"}, {}, false};
 const Choice kMode{{"none", "after", "before", "between", "between-all", "lines-with", "lines-without", "shorter",
                     "longer", "length", "length-between"},
@@ -319,20 +325,29 @@ public:
 private:
     void positional(Options& o, std::string_view arg) {
         if (o.command == Command::None) {
-            if (arg == "links") o.command = Command::Links;
-            else if (arg == "text") o.command = Command::Text;
-            else if (arg == "convert") o.command = Command::Convert;
-            else if (arg == "help") o.help = true;
-            else error_ = "unknown command \"" + std::string(arg) + "\" (links, text or convert)";
+            if (arg == "links")
+                o.command = Command::Links;
+            else if (arg == "text")
+                o.command = Command::Text;
+            else if (arg == "convert")
+                o.command = Command::Convert;
+            else if (arg == "help")
+                o.help = true;
+            else
+                error_ = "unknown command \"" + std::string(arg) + "\" (links, text or convert)";
             return;
         }
         if (o.command == Command::Convert && o.conversion < 0) {
             const Choice conversions{{"s2t", "t2s", "q2b", "b2q", "html-unescape", "html-escape"}, {}, false};
             static constexpr int kChoice[] = {12, 13, 0, 7, 11, 9};
-            if (auto c = pick(conversions, arg)) o.conversion = kChoice[*c];
-            else if (auto any = pick(kConvert, arg)) o.conversion = *any;
-            else error_ = "unknown conversion \"" + std::string(arg) + "\" (s2t, t2s, q2b, b2q, html-unescape, "
-                          "html-escape, or any --convert name)";
+            if (auto c = pick(conversions, arg))
+                o.conversion = kChoice[*c];
+            else if (auto any = pick(kConvert, arg))
+                o.conversion = *any;
+            else
+                error_ = "unknown conversion \"" + std::string(arg) +
+                         "\" (s2t, t2s, q2b, b2q, html-unescape, "
+                         "html-escape, or any --convert name)";
             return;
         }
         o.inputs.emplace_back(arg);
@@ -340,24 +355,42 @@ private:
 
     void flag(Options& o, const OptionSpec& spec) {
         const std::string_view n = spec.name;
-        if (n == "help") o.help = true;
-        else if (n == "version") o.version = true;
-        else if (n == "recursive") o.recursive = true;
-        else if (n == "crlf") o.crlf = true;
-        else if (n == "progress") o.progress = Progress::On;
-        else if (n == "no-progress") o.progress = Progress::Off;
-        else if (n == "regex") o.stages.regular = 1;
-        else if (n == "ignore-case") ignoreCase_ = true;
-        else if (n == "html") o.html = HtmlMode::Always;
-        else if (n == "no-html") o.html = HtmlMode::Never;
-        else if (n == "auto-html") o.html = HtmlMode::Auto;
-        else if (n == "presets") o.presets = true;
-        else if (n == "list-rules") o.listRules = true;
-        else if (n == "dedupe") o.dedupe = true;
-        else if (n == "no-header") o.header = false;
-        else if (n == "keep-blank-lines") o.cleanup.blankLink = false;
-        else if (n == "keep-indent") o.cleanup.blankIndent = false;
-        else if (n == "index-newline") o.index.lineBreak = true;
+        if (n == "help")
+            o.help = true;
+        else if (n == "version")
+            o.version = true;
+        else if (n == "recursive")
+            o.recursive = true;
+        else if (n == "crlf")
+            o.crlf = true;
+        else if (n == "progress")
+            o.progress = Progress::On;
+        else if (n == "no-progress")
+            o.progress = Progress::Off;
+        else if (n == "regex")
+            o.stages.regular = 1;
+        else if (n == "ignore-case")
+            ignoreCase_ = true;
+        else if (n == "html")
+            o.html = HtmlMode::Always;
+        else if (n == "no-html")
+            o.html = HtmlMode::Never;
+        else if (n == "auto-html")
+            o.html = HtmlMode::Auto;
+        else if (n == "presets")
+            o.presets = true;
+        else if (n == "list-rules")
+            o.listRules = true;
+        else if (n == "dedupe")
+            o.dedupe = true;
+        else if (n == "no-header")
+            o.header = false;
+        else if (n == "keep-blank-lines")
+            o.cleanup.blankLink = false;
+        else if (n == "keep-indent")
+            o.cleanup.blankIndent = false;
+        else if (n == "index-newline")
+            o.index.lineBreak = true;
     }
 
     bool choose(const Choice& choice, const std::string& shown, const std::string& value, int& out) {
@@ -382,8 +415,9 @@ private:
         if (n == "input-encoding" || n == "encoding") {
             auto e = encodingName(value);
             if (!e) {
-                error_ = "unknown encoding \"" + value + "\" for " + shown + " (one of: " +
-                         joinNames(std::vector<std::string_view>(kEncodings.begin(), kEncodings.end())) + ")";
+                error_ = "unknown encoding \"" + value + "\" for " + shown +
+                         " (one of: " + joinNames(std::vector<std::string_view>(kEncodings.begin(), kEncodings.end())) +
+                         ")";
                 return;
             }
             (n == "encoding" ? o.encoding : o.inputEncoding) = *e;
@@ -460,8 +494,8 @@ private:
         }
         for (const OptionSpec* spec : used_) {
             if ((spec->commands & commandBit(o.command)) == 0) {
-                error_ = "option --" + std::string(spec->name) + " does not apply to " +
-                         std::string(commandName(o.command));
+                error_ =
+                    "option --" + std::string(spec->name) + " does not apply to " + std::string(commandName(o.command));
                 return;
             }
         }
@@ -636,9 +670,12 @@ std::string commandsOf(unsigned commands) {
 std::string roff(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\e";
-        else if (c == '-') out += "\\-";
-        else out.push_back(c);
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out.push_back(c);
     }
     if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
     return out;

@@ -25,7 +25,7 @@ struct Options {
 
     std::vector<std::string> inputs; ///< as given; "-" is standard input; none means standard input
     bool recursive = false;
-    std::string inputEncoding; ///< empty: detected per file
+    std::string inputEncoding;         ///< empty: detected per file
     std::optional<std::string> output; ///< -o FILE; standard output when absent
     std::string encoding = "UTF-8";
     bool crlf = false;

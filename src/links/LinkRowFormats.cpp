@@ -17,11 +17,20 @@ std::array<std::u32string_view, 6> fields(const std::u32string& index, const Lin
 void appendTsvField(std::u32string& out, std::u32string_view field) {
     for (char32_t c : field) {
         switch (c) {
-        case U'\\': out += U"\\\\"; break;
-        case U'\t': out += U"\\t"; break;
-        case U'\n': out += U"\\n"; break;
-        case U'\r': out += U"\\r"; break;
-        default: out.push_back(c);
+        case U'\\':
+            out += U"\\\\";
+            break;
+        case U'\t':
+            out += U"\\t";
+            break;
+        case U'\n':
+            out += U"\\n";
+            break;
+        case U'\r':
+            out += U"\\r";
+            break;
+        default:
+            out.push_back(c);
         }
     }
 }
@@ -39,8 +48,9 @@ void appendCsvField(std::u32string& out, std::u32string_view field) {
     out.push_back(U'"');
 }
 
-template <class Append> std::u32string line(const std::array<std::u32string_view, 6>& cells, char32_t separator,
-                                            std::u32string_view end, Append append) {
+template <class Append>
+std::u32string line(const std::array<std::u32string_view, 6>& cells, char32_t separator, std::u32string_view end,
+                    Append append) {
     std::u32string out;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i) out.push_back(separator);
@@ -79,11 +89,21 @@ std::u32string jsonString(std::u32string_view text) {
     std::u32string out = U"\"";
     for (char32_t c : text) {
         switch (c) {
-        case U'"': out += U"\\\""; break;
-        case U'\\': out += U"\\\\"; break;
-        case U'\n': out += U"\\n"; break;
-        case U'\r': out += U"\\r"; break;
-        case U'\t': out += U"\\t"; break;
+        case U'"':
+            out += U"\\\"";
+            break;
+        case U'\\':
+            out += U"\\\\";
+            break;
+        case U'\n':
+            out += U"\\n";
+            break;
+        case U'\r':
+            out += U"\\r";
+            break;
+        case U'\t':
+            out += U"\\t";
+            break;
         default:
             // Control characters and the two line separators JavaScript does not allow in strings.
             if (c < 0x20 || c == 0x2028 || c == 0x2029) {

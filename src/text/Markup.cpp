@@ -16,7 +16,8 @@ bool hasMarkup(std::u32string_view text) {
         bool opens = false;
         if (next < text.size()) {
             const char32_t c = text[next];
-            opens = isAsciiLetter(c) || c == U'!' || (c == U'/' && next + 1 < text.size() && isAsciiLetter(text[next + 1]));
+            opens =
+                isAsciiLetter(c) || c == U'!' || (c == U'/' && next + 1 < text.size() && isAsciiLetter(text[next + 1]));
         }
         const size_t following = text.find(U'<', next);
         if (opens) {
