@@ -32,3 +32,10 @@ foreach(t test_batch_batch_cli_test test_batch_ui_batch_table_test)
         add_dependencies(${t} quarrion-batch)
     endif()
 endforeach()
+
+# The link formats read back by readers that are not ours (Python's json and csv, openpyxl).
+if(QUARRION_BUILD_TESTS)
+    add_test(NAME batch_formats_test COMMAND ${CMAKE_SOURCE_DIR}/tests/batch/batch_formats_test.py)
+    set_tests_properties(batch_formats_test PROPERTIES LABELS core TIMEOUT 120
+        ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR}")
+endif()
