@@ -106,13 +106,14 @@ void unmappable(const Input& input, const Output& out) {
 
 // ---- links ---------------------------------------------------------------------------------------
 
+// The program's own files: the database it writes and the template it ships.
 std::filesystem::path defaultDb() {
-    return constant::programFile(constant::STR_SETUP_DB);
+    return constant::dataFile(constant::STR_SETUP_DB);
 }
 
 std::filesystem::path defaultTemplate() {
-    return constant::STR_SELF_PATH() / pathOf(std::string(constant::STR_IMAGES_DIR)) /
-           pathOf(std::string(constant::STR_HTML_TEMPLATE_FILE));
+    return constant::shareFile(std::string(constant::STR_IMAGES_DIR) + "/" +
+                               std::string(constant::STR_HTML_TEMPLATE_FILE));
 }
 
 std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
