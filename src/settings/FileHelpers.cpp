@@ -46,6 +46,21 @@ bool isPlainUtf16(std::string_view encoding) {
     return folded == "UTF16";
 }
 
+bool isUtf8Name(std::string_view encoding) {
+    std::string folded;
+    for (char c : encoding) {
+        if (c == '-' || c == '_' || c == ' ') continue;
+        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return folded == "UTF8";
+}
+
+bool allScalars(std::u32string_view text) {
+    for (char32_t c : text)
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    return true;
+}
+
 /// The valid UTF-8 sequences of the bytes; every other byte is dropped.
 std::u32string decodeUtf8Dropping(std::string_view bytes) {
     std::u32string out;
@@ -102,6 +117,8 @@ std::u32string normaliseLineBreaks(std::u32string_view text) {
 
 /// Strict decoding: nothing when a byte sequence is invalid or the encoding unknown.
 std::optional<std::u32string> decodeStrict(std::string_view bytes, const std::string& encoding) {
+    // Well-formed UTF-8 decodes the same without a converter, and in one pass.
+    if (isUtf8Name(encoding) && utf::isValidUtf8(bytes)) return utf::toU32(bytes);
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter = openConverter(encoding, status);
     if (!converter) return std::nullopt;
@@ -152,6 +169,11 @@ std::FILE* openExclusive(const std::filesystem::path& path) {
 
 EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     EncodeResult result;
+    // UTF-8 of valid text needs no converter; large exports spend most of their time here.
+    if (isUtf8Name(encoding) && allScalars(text)) {
+        result.bytes = utf::toU8(text);
+        return result;
+    }
     const bool utf16 = isPlainUtf16(encoding);
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter = openConverter(utf16 ? std::string("UTF-16LE") : std::string(encoding), status);
@@ -348,7 +370,15 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::s
         if (error) *error = "cannot open " + path.string();
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file when its size is known; a pipe or a special file is read as it comes.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         if (error) *error = "cannot read " + path.string();
         return false;
