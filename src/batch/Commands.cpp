@@ -85,6 +85,14 @@ std::optional<preprocess::StageRunner> stageRunner(const Options& o) {
     return runner;
 }
 
+/// The steps of one stage; the text itself (not a copy) when no step stands at that stage, which
+/// for a large file saves a pass and a copy of it.
+std::u32string runStage(const preprocess::StageRunner& runner, std::u32string text, int stage) {
+    const preprocess::StageSettings& s = runner.settings();
+    if (s.filterStage != stage && s.convertStage != stage && s.replaceStage != stage) return text;
+    return runner.run(text, stage).text;
+}
+
 /// Runs every input through `each`, with the progress line; false when some input was unreadable.
 template <class Each> bool forEachInput(const Options& o, const std::vector<Input>& inputs, Each each) {
     ProgressLine progress(wantsProgress(o, inputs.size()), inputs.size());
@@ -265,7 +273,7 @@ int runLinks(const Options& o) {
     std::vector<Row> kept;
     const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string text) {
         // The dispatcher's path for a capture in link mode.
-        text = runner->run(text, preprocess::STAGE_BEFORE).text;
+        text = runStage(*runner, std::move(text), preprocess::STAGE_BEFORE);
         if (cleansHtml(o.html, input, text)) text = text::getHtml2Text(text);
         text = publicMethods::deleteBlankLine(text, 1);
         links::CompositeResult result = links::getCompositeHits(text, *rules, hooks);
@@ -380,18 +388,23 @@ int runText(Options o) {
     const std::u32string separator = text::boxLineBreaks(o.separator);
     const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string captured) {
         // The dispatcher's path for a capture in text mode, the text box's append included.
-        std::u32string t = runner->run(captured, preprocess::STAGE_BEFORE).text;
+        std::u32string t = runStage(*runner, std::move(captured), preprocess::STAGE_BEFORE);
         text::CleanupOptions cleanup = o.cleanup;
         cleanup.cleanHtml = cleansHtml(o.html, input, t);
         text::IndexOptions index = o.index;
         index.counter = counter;
         t = text::getTextContent(t, cleanup, o.intercept, index).text;
-        t = runner->run(t, preprocess::STAGE_AFTER).text;
-        const auto plan = text::planInsertTextContent(text::boxLineBreaks(t), o.joiner, separator, lastChar, counter);
+        t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
+        if (t.find(U'\r') != std::u32string::npos) t = text::boxLineBreaks(t);
+        auto plan = text::planInsertTextContent(t, o.joiner, separator, lastChar, counter);
         if (plan.empty()) return true;
-        std::u32string chunk;
-        for (const text::InsertPiece& piece : plan)
-            chunk += piece.text;
+        std::u32string chunk = std::move(plan.back().text);
+        if (plan.size() > 1) {
+            std::u32string joiner;
+            for (size_t i = 0; i + 1 < plan.size(); ++i)
+                joiner += plan[i].text;
+            chunk.insert(0, joiner);
+        }
         if (!out->text(chunk)) {
             unmappable(input, *out);
             return false;
@@ -417,9 +430,9 @@ int runConvert(const Options& o) {
     bool failed = false;
     const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
     const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string t) {
-        t = runner->run(t, preprocess::STAGE_BEFORE).text;
+        t = runStage(*runner, std::move(t), preprocess::STAGE_BEFORE);
         t = preprocess::convertByChoice(t, o.conversion);
-        t = runner->run(t, preprocess::STAGE_AFTER).text;
+        t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
         if (!out->text(t)) {
             unmappable(input, *out);
             return false;
