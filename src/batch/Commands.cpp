@@ -136,7 +136,8 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
         std::string error;
         const auto stored = links::readAllRules(db, &error);
         if (!stored) {
-            complain("--db: cannot read the rules of " + db.string() + " (" + error + ")");
+            complain("--db: cannot read the rules of " + db.string() + " (" + error + ")" +
+                     (o.db ? "" : "; start the program once to make it, or give --db PATH"));
             return std::nullopt;
         }
         if (o.listRules) {

@@ -608,7 +608,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kExamples
      "Two rules of the program's database, duplicates removed, as the program's workbook."},
     {"quarrion-batch links --presets --format html -o links.html page.html --html",
      "A saved page cleaned of its markup, exported through the HTML template."},
-    {"quarrion-batch text --mode between --key1 '正文开始' --key2 '正文结束' --index 第1章 --join blank-line "
+    {"quarrion-batch text --mode between --key1 '正文开始' --key2 '正文结束' --keywords neither --index 第1章 "
+     "--join blank-line "
      "-r chapters/ -o book.txt",
      "The text between two keywords of every chapter file, numbered 第1章, 第2章 … and joined by blank lines."},
     {"quarrion-batch convert t2s --encoding GBK old.txt > new.txt",
