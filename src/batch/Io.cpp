@@ -1,5 +1,7 @@
 #include "batch/Io.h"
 
+#include "common/Utf.h"
+#include "settings/AtomicFile.h"
 #include "settings/FileHelpers.h"
 
 #include <algorithm>
@@ -132,6 +134,10 @@ bool Output::text(std::u32string_view text) {
             withBreaks.push_back(c);
         }
         text = withBreaks;
+    }
+    if (encoding_ == "UTF-8") { // decoded text holds only valid code points: no converter needed
+        bytes(utf::toU8(text));
+        return true;
     }
     publicMethods::EncodeResult encoded = publicMethods::encodeText(text, encoding_);
     if (encoded.status != publicMethods::WriteResult::Status::Written) return false;

@@ -55,12 +55,6 @@ bool isUtf8Name(std::string_view encoding) {
     return folded == "UTF8";
 }
 
-bool allScalars(std::u32string_view text) {
-    for (char32_t c : text)
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    return true;
-}
-
 /// The valid UTF-8 sequences of the bytes; every other byte is dropped.
 std::u32string decodeUtf8Dropping(std::string_view bytes) {
     std::u32string out;
@@ -169,11 +163,6 @@ std::FILE* openExclusive(const std::filesystem::path& path) {
 
 EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     EncodeResult result;
-    // UTF-8 of valid text needs no converter; large exports spend most of their time here.
-    if (isUtf8Name(encoding) && allScalars(text)) {
-        result.bytes = utf::toU8(text);
-        return result;
-    }
     const bool utf16 = isPlainUtf16(encoding);
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter = openConverter(utf16 ? std::string("UTF-16LE") : std::string(encoding), status);
@@ -247,63 +236,6 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested, std::str
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return {Status::Failed, "cannot replace " + path.string() + ": " + ec.message()};
-    }
-    return {};
-}
-
-AtomicFile::AtomicFile(const std::filesystem::path& requested) : path_(requested) {
-    std::error_code ec;
-    // Replace what a link points at, not the link itself.
-    if (std::filesystem::is_symlink(path_, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(path_, ec);
-        if (!ec) path_ = resolved;
-    }
-    for (unsigned attempt = 0; attempt < 16 && !file_; ++attempt) {
-        temporary_ = temporaryBeside(path_, attempt);
-        file_ = openExclusive(temporary_);
-        if (!file_ && !std::filesystem::exists(temporary_, ec)) break; // not a name clash: no point retrying
-    }
-    if (!file_) error_ = "cannot create a file beside " + path_.string();
-}
-
-AtomicFile::~AtomicFile() {
-    if (!file_) return;
-    std::fclose(file_);
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
-}
-
-bool AtomicFile::write(std::string_view bytes) {
-    if (!ok()) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        good_ = false;
-        error_ = "cannot write " + temporary_.string();
-    }
-    return good_;
-}
-
-WriteResult AtomicFile::commit() {
-    if (!file_) return {Status::Failed, error_};
-    bool good = good_ && std::fflush(file_) == 0;
-#ifndef _WIN32
-    good = good && fsync(fileno(file_)) == 0;
-#endif
-    good = std::fclose(file_) == 0 && good;
-    file_ = nullptr;
-    std::error_code ec;
-    if (!good) {
-        std::filesystem::remove(temporary_, ec);
-        return {Status::Failed, error_.empty() ? "cannot write " + temporary_.string() : error_};
-    }
-    // Keep the permissions of the file being replaced.
-    auto previous = std::filesystem::status(path_, ec);
-    if (!ec && std::filesystem::is_regular_file(previous))
-        std::filesystem::permissions(temporary_, previous.permissions(), ec);
-    std::filesystem::rename(temporary_, path_, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-        return {Status::Failed, "cannot replace " + path_.string() + ": " + ec.message()};
     }
     return {};
 }

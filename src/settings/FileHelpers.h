@@ -3,7 +3,6 @@
 // the atomic write every file of the program goes through. Paths are std::filesystem::path; texts
 // are UTF-32. Errors are values.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,32 +33,6 @@ EncodeResult encodeText(std::u32string_view text, std::string_view encoding);
 /// Writes the bytes to a temporary file beside `path` and renames it over `path`, so a failure
 /// leaves the previous file as it was and never a partial one.
 WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-
-/// A file written in pieces that appears under its name only when committed: the pieces go to a
-/// temporary file beside the target, which commit() renames over it. A writer destroyed before
-/// commit() removes its temporary file, so the target is never left half-written.
-class AtomicFile final {
-public:
-    /// Creates the temporary file; check ok() (and error()) before writing.
-    explicit AtomicFile(const std::filesystem::path& path);
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-    ~AtomicFile();
-
-    bool ok() const { return file_ != nullptr && good_; }
-    const std::string& error() const { return error_; }
-    /// Appends bytes; false once any write has failed.
-    bool write(std::string_view bytes);
-    /// Flushes, syncs and renames the temporary file over the target.
-    WriteResult commit();
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path temporary_;
-    std::FILE* file_ = nullptr;
-    bool good_ = true;
-    std::string error_;
-};
 
 /// saveTextFile: the text in `encoding`, every line feed written as CR LF, atomically. Unmappable
 /// when a character cannot be represented; Failed when the file cannot be written or the encoding

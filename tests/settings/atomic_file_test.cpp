@@ -1,4 +1,4 @@
-#include "settings/FileHelpers.h"
+#include "settings/AtomicFile.h"
 
 #include "TempFolder.h"
 
