@@ -15,7 +15,6 @@
 #include "links/RuleStore.h"
 #include "preprocess/StageRunner.h"
 #include "text/ChapterIndex.h"
-#include "text/Markup.h"
 #include "text/TextAssembly.h"
 #include "text/TextCleanup.h"
 
@@ -59,10 +58,12 @@ bool isHtmlFile(const Input& input) {
     return ext == ".html" || ext == ".htm";
 }
 
+/// Whether the input goes through the HTML cleanup: always, never, or (auto) when it is an HTML
+/// file by name or holds markup by the cleanup's own test.
 bool cleansHtml(HtmlMode mode, const Input& input, std::u32string_view text) {
     if (mode == HtmlMode::Always) return true;
     if (mode == HtmlMode::Never) return false;
-    return isHtmlFile(input) || text::hasMarkup(text);
+    return isHtmlFile(input) || text::hasHtmlMarkup(text);
 }
 
 /// The preprocessing steps as the common settings run them; a box that does not compile is a
@@ -390,8 +391,11 @@ int runText(Options o) {
     const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string captured) {
         // The dispatcher's path for a capture in text mode, the text box's append included.
         std::u32string t = runStage(*runner, std::move(captured), preprocess::STAGE_BEFORE);
+        // The cleanup itself passes text without markup by; --html and an .html file clean it all
+        // the same, as the program did before that test existed.
         text::CleanupOptions cleanup = o.cleanup;
-        cleanup.cleanHtml = cleansHtml(o.html, input, t);
+        cleanup.cleanHtml = false;
+        if (cleansHtml(o.html, input, t)) t = text::getHtml2Text(t);
         text::IndexOptions index = o.index;
         index.counter = counter;
         t = text::getTextContent(t, cleanup, o.intercept, index).text;
