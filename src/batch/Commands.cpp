@@ -338,7 +338,10 @@ int runLinks(const Options& o) {
         return failed ? kSomeFailed : kOk;
     }
     case LinkFormat::Txt:
-        out->text(links::buildTextExport(records));
+        if (!out->text(links::buildTextExport(records))) {
+            complain("the link list holds characters that " + o.encoding + " cannot represent");
+            return kUsage;
+        }
         break;
     case LinkFormat::Html: {
         links::HtmlTemplate parts = links::splitHtmlTemplate(page);

@@ -547,7 +547,7 @@ private:
             return;
         }
         if (o.command == Command::Links) {
-            if (o.format == LinkFormat::Xlsx && !o.output) {
+            if (o.format == LinkFormat::Xlsx && (!o.output || *o.output == "-")) {
                 error_ = "--format xlsx needs -o FILE";
                 return;
             }
