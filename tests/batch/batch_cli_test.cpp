@@ -193,6 +193,15 @@ TEST_F(BatchTest, InputsAreFilesFoldersAndStandardInput) {
         "4\thttps://h.test/s/in\t\t\t测试盘\t-\n"
         "5\thttps://h.test/s/u16\t4444\t\t测试盘\tu16.txt\n");
 
+    // the progress line, asked for, goes to standard error; the result is unchanged
+    r = run({"links", "--db", db, "--rule", "测试盘", "--no-header", "--progress", "-r", "posts"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("quarrion-batch: 3/3 files\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1\thttps://h.test/s/one\t\t\t测试盘\tposts/a.txt");
+    // without --progress, standard error being no terminal, there is none
+    r = run({"links", "--db", db, "--rule", "测试盘", "-r", "posts"});
+    EXPECT_EQ(r.err, "");
+
     // a folder without -r and a missing file are reported by name; the rest is done (status 1)
     r = run({"links", "--db", db, "--rule", "测试盘", "--no-header", "posts", "nosuch.txt", "posts/a.txt"});
     EXPECT_EQ(r.status, 1);
@@ -284,6 +293,7 @@ TEST_F(BatchTest, BadOptionsWriteNothing) {
          2,
          "--template: cannot read"},
         {{"links", "--presets", "post.txt", "--format", "xlsx"}, 2, "--format xlsx needs -o FILE"},
+        {{"links", "--presets", "post.txt", "--format", "xlsx", "-o", "-"}, 2, "--format xlsx needs -o FILE"},
         {{"links", "--presets", "--encoding", "latin9", "post.txt"}, 2, "unknown encoding \"latin9\""},
         {{"links", "--presets", "--mode", "after", "post.txt"}, 2, "option --mode does not apply to links"},
         {{"text", "--mode", "after", "--key1", "a(", "post.txt"}, 2, "--key1: \"a(\" is not a valid pattern"},
