@@ -113,12 +113,12 @@ TEST_F(BatchTest, LinksWritesTheRowsOfEachFormat) {
          // the first of the two equal links has the longer code, so it stays; numbers follow
          "1\thttps://h.test/s/1aaa\tab12\t解压密码：pw9标题一\t测试盘\tpost.txt\n"
          "2\thttps://d.test/d/xyz\t7788\t 尾巴\t另一盘\tpost.txt\n"},
-        {{"--no-header", "--position", "before", "--remarks", "none"},
-         // before the link: the first has no code before it, the last takes 7788 from the line above
-         // and the password from the first post
-         "1\thttps://h.test/s/1aaa\t\t\t测试盘\tpost.txt\n"
-         "2\thttps://d.test/d/xyz\t7788\t\t另一盘\tpost.txt\n"
-         "3\thttps://h.test/s/1aaa\t7788\t解压密码：pw9\t测试盘\tpost.txt\n"},
+        {{"--no-header", "--position", "after", "--remarks", "none"},
+         // 另一盘 now looks after its link, where there is no code; the remarks are gone but the
+         // password, which opens the remark field
+         "1\thttps://h.test/s/1aaa\tab12\t解压密码：pw9\t测试盘\tpost.txt\n"
+         "2\thttps://d.test/d/xyz\t\t\t另一盘\tpost.txt\n"
+         "3\thttps://h.test/s/1aaa\t\t\t测试盘\tpost.txt\n"},
         {{"--format", "csv", "--dedupe"},
          "序号,链接,提取码,备注,类型,文件\r\n"
          "1,https://h.test/s/1aaa,ab12,解压密码：pw9标题一,测试盘,post.txt\r\n"
