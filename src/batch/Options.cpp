@@ -47,7 +47,9 @@ const std::vector<Section>& sections() {
              {"crlf", 0, "", TEXT | CONVERT,
               "Write line feeds as CR LF, as the program's text export does. The txt, csv and html link formats "
               "always do."},
-             {"progress", 0, "", ALL, "Always show the progress line on standard error."},
+             {"progress", 0, "", ALL,
+              "Always show the progress line on standard error. By default it is shown for 10 inputs or more "
+              "when standard error is a terminal and the output is not (a file, or a pipe)."},
              {"no-progress", 0, "", ALL, "Never show the progress line."},
              {"help", 'h', "", ALL, "Show this help and exit."},
              {"version", 0, "", ALL, "Show the version and exit."},

@@ -3,6 +3,7 @@
 
 #include "common/Utf.h"
 #include "links/LinkExportFiles.h"
+#include "links/PresetRules.h"
 #include "links/ScreenStore.h"
 #include "settings/Database.h"
 #include "settings/FileHelpers.h"
@@ -150,6 +151,17 @@ TEST_F(BatchTest, LinksWritesTheRowsOfEachFormat) {
     }
 }
 
+TEST_F(BatchTest, ListsTheRulesOfTheDatabase) {
+    const Outcome r = run({"links", "--db", db, "--list-rules"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // in the order of the rule lists: rules never ordered (the two this test added) first, then
+    // the presets in their order
+    std::string expected = "测试盘\n另一盘\n";
+    for (const links::PresetRule& p : links::presetRules())
+        expected += utf::toU8(p.name) + "\n";
+    EXPECT_EQ(r.out, expected);
+}
+
 TEST_F(BatchTest, TxtAndHtmlAreThePrograms) {
     std::vector<links::LinkRecord> records = {
         {U"https://h.test/s/1aaa", U"ab12", U"解压密码：pw9标题一", U"测试盘"},
@@ -239,9 +251,11 @@ TEST_F(BatchTest, TextRunsTheTextModePipeline) {
         EXPECT_EQ(r.status, 0) << c.args[1] << r.err;
         EXPECT_EQ(r.out, c.expected) << c.args[1];
     }
-    // the chosen encoding and line breaks
+    // the chosen encoding and line breaks; UTF-16 carries one mark for the whole output
     Outcome r = run({"text", "--encoding", "GB18030", "--crlf", "b.txt"});
     EXPECT_EQ(r.out, publicMethods::encodeText(U"行一\r\n行二\r\n\r\n", "GB18030").bytes);
+    r = run({"text", "--encoding", "UTF-16", "b.txt", "b.txt"});
+    EXPECT_EQ(r.out, publicMethods::encodeText(U"行一\n行二\n行一\n行二\n\n", "UTF-16").bytes);
 }
 
 TEST_F(BatchTest, ConvertAppliesOneConversion) {
