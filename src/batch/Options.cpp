@@ -82,7 +82,7 @@ const std::vector<Section>& sections() {
               "Clean .html and .htm files and inputs that hold markup. Default for text; links default to "
               "--no-html, as the program's link mode."},
          }},
-        {"links",
+        {"links options",
          {
              {"db", 0, "PATH", LINKS, "The system.db whose link rules --rule names (default: the program's)."},
              {"rule", 0, "NAME", LINKS, "Use the rule of that name; repeat for several (composite)."},
@@ -102,7 +102,7 @@ const std::vector<Section>& sections() {
               "code, then the longest remark, then the last, stays."},
              {"no-header", 0, "", LINKS, "No title line in tsv and csv."},
          }},
-        {"text",
+        {"text options",
          {
              {"keep-blank-lines", 0, "", TEXT, "Keep lines of white space only (清空行 off)."},
              {"keep-indent", 0, "", TEXT, "Keep white space at line starts (清行首空格 off)."},
