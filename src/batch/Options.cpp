@@ -15,7 +15,7 @@ using namespace std::string_view_literals;
 
 constexpr unsigned LINKS = 1, TEXT = 2, CONVERT = 4, ALL = LINKS | TEXT | CONVERT;
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name; ///< long name without "--"
     char shortName;        ///< 0 for none
     std::string_view arg;  ///< value placeholder; empty for a flag
@@ -25,7 +25,7 @@ struct OptionSpec {
 
 struct Section {
     std::string_view title;
-    std::vector<OptionSpec> options;
+    std::vector<OptionRow> options;
 };
 
 /// Every option, once: the parser checks names and values against it and the help and the man
@@ -129,16 +129,16 @@ const std::vector<Section>& sections() {
     return table;
 }
 
-const OptionSpec* findLong(std::string_view name) {
+const OptionRow* findLong(std::string_view name) {
     for (const Section& s : sections())
-        for (const OptionSpec& o : s.options)
+        for (const OptionRow& o : s.options)
             if (o.name == name) return &o;
     return nullptr;
 }
 
-const OptionSpec* findShort(char c) {
+const OptionRow* findShort(char c) {
     for (const Section& s : sections())
-        for (const OptionSpec& o : s.options)
+        for (const OptionRow& o : s.options)
             if (o.shortName == c) return &o;
     return nullptr;
 }
@@ -264,7 +264,7 @@ public:
                 optionsEnded = true;
                 continue;
             }
-            const OptionSpec* spec = nullptr;
+            const OptionRow* spec = nullptr;
             std::optional<std::string> value;
             std::string shown;
             if (arg.starts_with("--")) {
@@ -295,7 +295,7 @@ public:
             if (spec->arg.empty() && value) {
                 // Flags given together, as in -rh.
                 for (char c : *value) {
-                    const OptionSpec* more = findShort(c);
+                    const OptionRow* more = findShort(c);
                     if (!more || !more->arg.empty()) {
                         error_ = "unknown option -" + std::string(1, c);
                         break;
@@ -355,7 +355,7 @@ private:
         o.inputs.emplace_back(arg);
     }
 
-    void flag(Options& o, const OptionSpec& spec) {
+    void flag(Options& o, const OptionRow& spec) {
         const std::string_view n = spec.name;
         if (n == "help")
             o.help = true;
@@ -411,7 +411,7 @@ private:
         out = v;
     }
 
-    void withValue(Options& o, const OptionSpec& spec, const std::string& shown, const std::string& value) {
+    void withValue(Options& o, const OptionRow& spec, const std::string& shown, const std::string& value) {
         const std::string_view n = spec.name;
         int v = 0;
         if (n == "input-encoding" || n == "encoding") {
@@ -494,7 +494,7 @@ private:
             error_ = "no command given (links, text or convert); see --help";
             return;
         }
-        for (const OptionSpec* spec : used_) {
+        for (const OptionRow* spec : used_) {
             if ((spec->commands & commandBit(o.command)) == 0) {
                 error_ =
                     "option --" + std::string(spec->name) + " does not apply to " + std::string(commandName(o.command));
@@ -565,7 +565,7 @@ private:
     }
 
     std::vector<std::string> args_;
-    std::vector<const OptionSpec*> used_;
+    std::vector<const OptionRow*> used_;
     std::string error_;
     bool ignoreCase_ = false;
     bool encodingGiven_ = false;
@@ -620,7 +620,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kExamples
      "Noise characters and a word removed from standard input."},
 }};
 
-std::string optionHead(const OptionSpec& o) {
+std::string optionHead(const OptionRow& o) {
     std::string head;
     if (o.shortName) head += "-" + std::string(1, o.shortName) + ", ";
     head += "--" + std::string(o.name);
@@ -703,7 +703,7 @@ std::string helpText() {
     out += "\n" + wrap(kDescription, 0) + "\n";
     for (const Section& s : sections()) {
         out += std::string(s.title) + ":\n";
-        for (const OptionSpec& o : s.options) {
+        for (const OptionRow& o : s.options) {
             out += "  " + optionHead(o) + commandsOf(o.commands) + "\n";
             out += wrap(o.help, 6);
         }
@@ -734,7 +734,7 @@ std::string manPage() {
         for (char& c : title)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         out += ".SH \"" + roff(title) + "\"\n";
-        for (const OptionSpec& o : s.options)
+        for (const OptionRow& o : s.options)
             out += ".TP\n.B " + roff(optionHead(o) + commandsOf(o.commands)) + "\n" + roff(o.help) + "\n";
     }
     out += ".SH \"EXIT STATUS\"\n";
