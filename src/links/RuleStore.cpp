@@ -4,6 +4,10 @@
 #include "common/constant.h"
 #include "settings/Database.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <exception>
+
 namespace links {
 namespace {
 
@@ -67,6 +71,40 @@ std::vector<LinkRule> readRules(const std::vector<int>& ids, std::string* error)
                          inRange(row[6], 2), inRange(row[7], 9)});
     }
     return rules;
+}
+
+std::optional<std::vector<LinkRule>> readAllRules(const std::filesystem::path& database, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(database, ec)) {
+        if (error) *error = "no such database";
+        return std::nullopt;
+    }
+    try {
+        SQLite::Database db(database.string(), SQLite::OPEN_READONLY);
+        SQLite::Statement exists(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?");
+        exists.bind(1, std::string(constant::STR_SCREEN_TABLE));
+        if (!exists.executeStep()) {
+            if (error) *error = "no rule table";
+            return std::nullopt;
+        }
+        SQLite::Statement query(
+            db, withScreenTable("SELECT name,expression,domain,extraction,password,excLocat,pwLocat,remarks FROM {} "
+                                "ORDER BY sort,id"));
+        std::vector<LinkRule> rules;
+        auto cell = [&](int c) {
+            const SQLite::Column column = query.getColumn(c);
+            if (column.isInteger()) return publicMethods::DbValue(static_cast<std::int64_t>(column.getInt64()));
+            if (column.isNull()) return publicMethods::DbValue(std::monostate{});
+            return publicMethods::DbValue(column.getString());
+        };
+        while (query.executeStep())
+            rules.push_back({text(cell(0)), text(cell(1)), text(cell(2)), text(cell(3)), text(cell(4)),
+                             inRange(cell(5), 2), inRange(cell(6), 2), inRange(cell(7), 9)});
+        return rules;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
 }
 
 } // namespace links

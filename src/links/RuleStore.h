@@ -3,6 +3,7 @@
 
 #include "links/LinkRule.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +22,10 @@ std::optional<StoredRule> readRule(int id);
 /// The rules whose ids are listed, in the order the query gives them. `error` gets the
 /// database's message when the read fails (then the result is empty).
 std::vector<LinkRule> readRules(const std::vector<int>& ids, std::string* error = nullptr);
+
+/// Every rule of the `screen` table of the database at `database` (any path), in ascending `sort`
+/// order, the name included. The file is opened read-only and never created; nothing when it is
+/// missing, is not a database or has no `screen` table (reason in `error`).
+std::optional<std::vector<LinkRule>> readAllRules(const std::filesystem::path& database, std::string* error = nullptr);
 
 } // namespace links

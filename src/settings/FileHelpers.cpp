@@ -46,6 +46,15 @@ bool isPlainUtf16(std::string_view encoding) {
     return folded == "UTF16";
 }
 
+bool isUtf8Name(std::string_view encoding) {
+    std::string folded;
+    for (char c : encoding) {
+        if (c == '-' || c == '_' || c == ' ') continue;
+        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return folded == "UTF8";
+}
+
 /// The valid UTF-8 sequences of the bytes; every other byte is dropped.
 std::u32string decodeUtf8Dropping(std::string_view bytes) {
     std::u32string out;
@@ -102,6 +111,8 @@ std::u32string normaliseLineBreaks(std::u32string_view text) {
 
 /// Strict decoding: nothing when a byte sequence is invalid or the encoding unknown.
 std::optional<std::u32string> decodeStrict(std::string_view bytes, const std::string& encoding) {
+    // Well-formed UTF-8 decodes the same without a converter, and in one pass.
+    if (isUtf8Name(encoding) && utf::isValidUtf8(bytes)) return utf::toU32(bytes);
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter = openConverter(encoding, status);
     if (!converter) return std::nullopt;
@@ -291,7 +302,15 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::s
         if (error) *error = "cannot open " + utf::pathToU8(path);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file when its size is known; a pipe or a special file is read as it comes.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         if (error) *error = "cannot read " + utf::pathToU8(path);
         return false;

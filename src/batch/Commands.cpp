@@ -1,0 +1,470 @@
+#include "batch/Commands.h"
+
+#include "batch/Io.h"
+#include "common/ProgramPath.h"
+#include "common/Utf.h"
+#include "common/constant.h"
+#include "links/ExcelExport.h"
+#include "links/LinkExport.h"
+#include "links/LinkExportFiles.h"
+#include "links/LinkExtractor.h"
+#include "links/LinkRowFormats.h"
+#include "links/LinkTableOps.h"
+#include "links/Patterns.h"
+#include "links/PresetRules.h"
+#include "links/RuleStore.h"
+#include "preprocess/StageRunner.h"
+#include "text/ChapterIndex.h"
+#include "text/TextAssembly.h"
+#include "text/TextCleanup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <unistd.h>
+#else
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#endif
+
+namespace batch {
+namespace {
+
+constexpr int kOk = 0, kSomeFailed = 1, kUsage = 2;
+
+std::string u8(std::u32string_view text) {
+    return utf::toU8(text);
+}
+
+std::filesystem::path pathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+/// The progress line is for a person watching a terminal while the result goes elsewhere: many
+/// inputs, standard error a terminal, and the output a file or a pipe rather than that terminal.
+bool wantsProgress(const Options& o, size_t inputs) {
+    if (o.progress != Progress::Auto) return o.progress == Progress::On;
+    const bool outputOnTerminal = (!o.output || *o.output == "-") && isatty(fileno(stdout));
+    return inputs >= 10 && isatty(fileno(stderr)) && !outputOnTerminal;
+}
+
+bool isHtmlFile(const Input& input) {
+    std::string ext = input.path.extension().string();
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".html" || ext == ".htm";
+}
+
+/// Whether the input goes through the HTML cleanup: always, never, or (auto) when it is an HTML
+/// file by name or holds markup by the cleanup's own test.
+bool cleansHtml(HtmlMode mode, const Input& input, std::u32string_view text) {
+    if (mode == HtmlMode::Always) return true;
+    if (mode == HtmlMode::Never) return false;
+    return isHtmlFile(input) || text::hasHtmlMarkup(text);
+}
+
+/// The preprocessing steps as the common settings run them; a box that does not compile is a
+/// usage error here, before any input is read.
+std::optional<preprocess::StageRunner> stageRunner(const Options& o) {
+    preprocess::StageRunner runner(o.stages);
+    const unsigned faults = runner.faults();
+    if (faults & preprocess::FAULT_FILTER_PATTERN) {
+        complain("--filter: \"" + u8(o.stages.filterCode) + "\" is not a valid pattern");
+        return std::nullopt;
+    }
+    if (faults & preprocess::FAULT_FIND_PATTERN) {
+        complain("--replace: \"" + u8(o.stages.findText) + "\" is not a valid pattern");
+        return std::nullopt;
+    }
+    if (faults & preprocess::FAULT_REPLACE_TEMPLATE) {
+        complain("--replace: \"" + u8(o.stages.replaceText) + "\" refers to a group the pattern does not have");
+        return std::nullopt;
+    }
+    return runner;
+}
+
+/// The steps of one stage; the text itself (not a copy) when no step stands at that stage, which
+/// for a large file saves a pass and a copy of it.
+std::u32string runStage(const preprocess::StageRunner& runner, std::u32string text, int stage) {
+    const preprocess::StageSettings& s = runner.settings();
+    if (s.filterStage != stage && s.convertStage != stage && s.replaceStage != stage) return text;
+    return runner.run(text, stage).text;
+}
+
+/// Runs every input through `each`, with the progress line; false when some input was unreadable.
+template <class Each> bool forEachInput(const Options& o, const std::vector<Input>& inputs, Each each) {
+    ProgressLine progress(wantsProgress(o, inputs.size()), inputs.size());
+    bool allRead = true;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        std::optional<std::u32string> text = readInput(inputs[i], o.inputEncoding);
+        if (!text)
+            allRead = false;
+        else if (!each(inputs[i], std::move(*text)))
+            allRead = false;
+        progress.step(i + 1);
+    }
+    return allRead;
+}
+
+void unmappable(const Input& input, const Output& out) {
+    complain(input.shown + ": its result holds characters that " + out.encoding() + " cannot represent; skipped");
+}
+
+// ---- links ---------------------------------------------------------------------------------------
+
+// The program's own files: the database it writes and the template it ships.
+std::filesystem::path defaultDb() {
+    return constant::dataFile(constant::STR_SETUP_DB);
+}
+
+std::filesystem::path defaultTemplate() {
+    return constant::shareFile(std::string(constant::STR_IMAGES_DIR) + "/" +
+                               std::string(constant::STR_HTML_TEMPLATE_FILE));
+}
+
+std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
+    std::vector<links::LinkRule> rules;
+    if (o.presets) {
+        for (const links::PresetRule& p : links::presetRules())
+            rules.push_back(
+                {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+    }
+    if (!o.ruleNames.empty() || o.listRules) {
+        const std::filesystem::path db = o.db ? pathOf(*o.db) : defaultDb();
+        std::string error;
+        const auto stored = links::readAllRules(db, &error);
+        if (!stored) {
+            complain("--db: cannot read the rules of " + db.string() + " (" + error + ")" +
+                     (o.db ? "" : "; start the program once to make it, or give --db PATH"));
+            return std::nullopt;
+        }
+        if (o.listRules) {
+            for (const links::LinkRule& r : *stored)
+                std::printf("%s\n", u8(r.name).c_str());
+            return rules;
+        }
+        for (const std::string& name : o.ruleNames) {
+            const std::u32string wanted = utf::toU32(name);
+            auto found = std::find_if(stored->begin(), stored->end(),
+                                      [&](const links::LinkRule& r) { return r.name == wanted; });
+            if (found == stored->end()) {
+                complain("--rule: no rule named \"" + name + "\" in " + db.string());
+                return std::nullopt;
+            }
+            rules.push_back(*found);
+        }
+    }
+    for (links::LinkRule& rule : rules) {
+        if (o.position) rule.excLocat = rule.pwLocat = *o.position;
+        if (o.remarks) rule.remarks = *o.remarks;
+        if (!links::ruleCompiles(rule)) {
+            complain("--rule: the expression of rule \"" + u8(rule.name) + "\" does not compile");
+            return std::nullopt;
+        }
+    }
+    return rules;
+}
+
+struct Row {
+    links::LinkRecord record;
+    std::u32string file;
+};
+
+/// Writes the rows in the chosen format. Rows of one input go out together, so an input whose rows
+/// the encoding cannot hold is skipped whole.
+class RowWriter {
+public:
+    RowWriter(const Options& o, Output& out) : o_(o), out_(out) {}
+
+    /// True for the formats written as the rows come (no numbering that dedupe could change).
+    bool streams() const {
+        return !o_.dedupe &&
+               (o_.format == LinkFormat::Tsv || o_.format == LinkFormat::Csv || o_.format == LinkFormat::Json);
+    }
+
+    bool begin() {
+        if (o_.format == LinkFormat::Tsv && o_.header) return out_.text(links::tsvTitles());
+        if (o_.format == LinkFormat::Csv && o_.header) return out_.text(links::csvTitles());
+        if (o_.format == LinkFormat::Json) return out_.text(U"[");
+        return true;
+    }
+
+    bool rows(const std::vector<Row>& rows) {
+        std::u32string chunk;
+        size_t n = next_;
+        for (const Row& r : rows) {
+            ++n;
+            switch (o_.format) {
+            case LinkFormat::Tsv:
+                chunk += links::tsvRow(n, r.record, r.file);
+                break;
+            case LinkFormat::Csv:
+                chunk += links::csvRow(n, r.record, r.file);
+                break;
+            case LinkFormat::Json:
+                chunk += n == 1 ? U"\n  " : U",\n  ";
+                chunk += links::jsonRecord(n, r.record, r.file);
+                break;
+            default:
+                break;
+            }
+        }
+        if (!out_.text(chunk)) return false;
+        next_ = n;
+        return true;
+    }
+
+    bool end() {
+        if (o_.format == LinkFormat::Json) return out_.text(next_ ? U"\n]\n" : U"]\n");
+        return true;
+    }
+
+private:
+    const Options& o_;
+    Output& out_;
+    size_t next_ = 0;
+};
+
+int runLinks(const Options& o) {
+    const auto runner = stageRunner(o);
+    if (!runner) return kUsage;
+    const auto rules = selectedRules(o);
+    if (!rules) return kUsage;
+    if (o.listRules) return kOk;
+
+    std::u32string page;
+    if (o.format == LinkFormat::Html) {
+        const std::filesystem::path path = o.templatePath ? pathOf(*o.templatePath) : defaultTemplate();
+        const publicMethods::ReadResult read = publicMethods::getTextfileContent(path);
+        if (!read.ok) {
+            complain("--template: cannot read " + path.string() + (read.error.empty() ? "" : " (" + read.error + ")"));
+            return kUsage;
+        }
+        page = read.text;
+    }
+
+    // The program's text and HTML exports write CR LF (CSV rows end with CR LF by themselves).
+    const bool crlf = o.format == LinkFormat::Txt || o.format == LinkFormat::Html;
+    std::unique_ptr<Output> out;
+    if (o.format == LinkFormat::Xlsx) {
+        // The workbook is written at the end; whether it can be is known now.
+        publicMethods::AtomicFile probe(pathOf(*o.output));
+        if (!probe.ok()) {
+            complain(*o.output + ": cannot write it (" + probe.error() + ")");
+            return kUsage;
+        }
+    } else {
+        out = Output::open(o.output, o.format == LinkFormat::Json ? "UTF-8" : o.encoding, crlf);
+        if (!out) return kUsage;
+    }
+    bool failed = false;
+    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
+
+    links::ExtractHooks hooks;
+    hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
+    hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
+
+    std::optional<RowWriter> writer;
+    if (out) {
+        writer.emplace(o, *out);
+        writer->begin();
+    }
+    std::vector<Row> kept;
+    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string text) {
+        // The dispatcher's path for a capture in link mode.
+        text = runStage(*runner, std::move(text), preprocess::STAGE_BEFORE);
+        if (cleansHtml(o.html, input, text)) text = text::getHtml2Text(text);
+        text = publicMethods::deleteBlankLine(text, 1);
+        links::CompositeResult result = links::getCompositeHits(text, *rules, hooks);
+        std::vector<Row> rows;
+        rows.reserve(result.hits.size());
+        const std::u32string file = utf::toU32(input.shown);
+        for (links::LinkHit& hit : result.hits)
+            rows.push_back(
+                {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
+        if (writer && writer->streams()) {
+            if (!writer->rows(rows)) {
+                unmappable(input, *out);
+                return false;
+            }
+            return true;
+        }
+        // The encoding check per input, so that the later whole-table write cannot fail on it.
+        if (out && o.encoding != "UTF-8") {
+            std::u32string all;
+            for (const Row& r : rows)
+                all += r.record.link + r.record.code + r.record.remark + r.record.type;
+            if (publicMethods::encodeText(all, o.encoding).status != publicMethods::WriteResult::Status::Written) {
+                unmappable(input, *out);
+                return false;
+            }
+        }
+        kept.insert(kept.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        return true;
+    });
+    if (!allRead) failed = true;
+
+    if (o.dedupe) {
+        std::vector<links::LinkRecord> records;
+        records.reserve(kept.size());
+        for (const Row& r : kept)
+            records.push_back(r.record);
+        links::removeRows(kept, links::duplicateRows(records));
+    }
+    std::vector<links::LinkRecord> records;
+    if (!writer || !writer->streams()) {
+        records.reserve(kept.size());
+        for (const Row& r : kept)
+            records.push_back(r.record);
+    }
+
+    switch (o.format) {
+    case LinkFormat::Xlsx: {
+        bool written = false;
+        if (records.empty())
+            written = publicMethods::writeExcelDocument(
+                pathOf(*o.output),
+                std::vector<std::vector<std::u32string>>{{U"序号", U"链接", U"提取码", U"备注", U"类型"}},
+                {5, 50, 7, 30, 15});
+        else
+            written = static_cast<bool>(links::exportExcelFile(pathOf(*o.output), records));
+        if (!written) {
+            complain(*o.output + ": cannot write it");
+            return kUsage;
+        }
+        return failed ? kSomeFailed : kOk;
+    }
+    case LinkFormat::Txt:
+        if (!out->text(links::buildTextExport(records))) {
+            complain("the link list holds characters that " + o.encoding + " cannot represent");
+            return kUsage;
+        }
+        break;
+    case LinkFormat::Html: {
+        links::HtmlTemplate parts = links::splitHtmlTemplate(page);
+        parts.head = links::declareCharset(parts.head, utf::toU32(o.encoding));
+        if (!out->text(links::buildHtmlExport(parts, records))) {
+            complain("--template: the page holds characters that " + o.encoding + " cannot represent");
+            return kUsage;
+        }
+        break;
+    }
+    default:
+        if (!writer->streams()) writer->rows(kept);
+        writer->end();
+        break;
+    }
+    if (!out->commit()) return kUsage;
+    return failed ? kSomeFailed : kOk;
+}
+
+// ---- text ----------------------------------------------------------------------------------------
+
+bool checkIntercept(const text::InterceptOptions& in) {
+    const int mode = in.mode;
+    auto check = [](std::u32string_view key, const char* name) {
+        if (publicMethods::isCorrectRegular(key)) return true;
+        complain(std::string(name) + ": \"" + utf::toU8(key) + "\" is not a valid pattern");
+        return false;
+    };
+    if ((mode == 1 || (mode >= 3 && mode <= 6)) && !check(in.key1, "--key1")) return false;
+    if (mode >= 2 && mode <= 4 && !check(in.key2, "--key2")) return false;
+    return true;
+}
+
+int runText(Options o) {
+    const auto runner = stageRunner(o);
+    if (!runner) return kUsage;
+    if (!checkIntercept(o.intercept)) return kUsage;
+    if (o.index.style != text::STR_INDEX_NONE && !text::isCorrectIndexFormat(o.index.style)) {
+        complain("--index: \"" + u8(o.index.style) + "\" holds none of 1, 一, 壹, １ (where the number goes)");
+        return kUsage;
+    }
+    std::unique_ptr<Output> out = Output::open(o.output, o.encoding, o.crlf);
+    if (!out) return kUsage;
+    bool failed = false;
+    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
+
+    char32_t lastChar = 0;
+    int counter = 0;
+    const std::u32string separator = text::boxLineBreaks(o.separator);
+    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string captured) {
+        // The dispatcher's path for a capture in text mode, the text box's append included.
+        std::u32string t = runStage(*runner, std::move(captured), preprocess::STAGE_BEFORE);
+        // The cleanup itself passes text without markup by; --html and an .html file clean it all
+        // the same, as the program did before that test existed.
+        text::CleanupOptions cleanup = o.cleanup;
+        cleanup.cleanHtml = false;
+        if (cleansHtml(o.html, input, t)) t = text::getHtml2Text(t);
+        text::IndexOptions index = o.index;
+        index.counter = counter;
+        t = text::getTextContent(t, cleanup, o.intercept, index).text;
+        t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
+        if (t.find(U'\r') != std::u32string::npos) t = text::boxLineBreaks(t);
+        auto plan = text::planInsertTextContent(t, o.joiner, separator, lastChar, counter);
+        if (plan.empty()) return true;
+        std::u32string chunk = std::move(plan.back().text);
+        if (plan.size() > 1) {
+            std::u32string joiner;
+            for (size_t i = 0; i + 1 < plan.size(); ++i)
+                joiner += plan[i].text;
+            chunk.insert(0, joiner);
+        }
+        if (!out->text(chunk)) {
+            unmappable(input, *out);
+            return false;
+        }
+        lastChar = chunk.back();
+        ++counter;
+        return true;
+    });
+    if (!allRead) failed = true;
+    // The text export ends the content with one line feed.
+    if (counter > 0) out->text(U"\n");
+    if (!out->commit()) return kUsage;
+    return failed ? kSomeFailed : kOk;
+}
+
+// ---- convert -------------------------------------------------------------------------------------
+
+int runConvert(const Options& o) {
+    const auto runner = stageRunner(o);
+    if (!runner) return kUsage;
+    std::unique_ptr<Output> out = Output::open(o.output, o.encoding, o.crlf);
+    if (!out) return kUsage;
+    bool failed = false;
+    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
+    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string t) {
+        t = runStage(*runner, std::move(t), preprocess::STAGE_BEFORE);
+        t = preprocess::convertByChoice(t, o.conversion);
+        t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
+        if (!out->text(t)) {
+            unmappable(input, *out);
+            return false;
+        }
+        return true;
+    });
+    if (!allRead) failed = true;
+    if (!out->commit()) return kUsage;
+    return failed ? kSomeFailed : kOk;
+}
+
+} // namespace
+
+int run(const Options& o) {
+    switch (o.command) {
+    case Command::Links:
+        return runLinks(o);
+    case Command::Text:
+        return runText(o);
+    case Command::Convert:
+        return runConvert(o);
+    default:
+        return kUsage;
+    }
+}
+
+} // namespace batch

@@ -1,0 +1,97 @@
+#include "settings/AtomicFile.h"
+
+#include <atomic>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace publicMethods {
+namespace {
+
+using Status = WriteResult::Status;
+
+// The same naming as writeFileAtomically(): the target's name, the process and a counter.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    const unsigned long pid = static_cast<unsigned long>(_getpid());
+#else
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+    std::filesystem::path name = target.filename();
+    name += "." + std::to_string(pid) + "-a" + std::to_string(counter++) + "-" + std::to_string(attempt) + ".tmp";
+    return target.parent_path() / name;
+}
+
+std::FILE* openExclusive(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wbx");
+#else
+    return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const std::filesystem::path& requested) : path_(requested) {
+    std::error_code ec;
+    // Replace what a link points at, not the link itself.
+    if (std::filesystem::is_symlink(path_, ec)) {
+        auto resolved = std::filesystem::weakly_canonical(path_, ec);
+        if (!ec) path_ = resolved;
+    }
+    for (unsigned attempt = 0; attempt < 16 && !file_; ++attempt) {
+        temporary_ = temporaryBeside(path_, attempt);
+        file_ = openExclusive(temporary_);
+        if (!file_ && !std::filesystem::exists(temporary_, ec)) break; // not a name clash: no point retrying
+    }
+    if (!file_) error_ = "cannot create a file beside " + path_.string();
+}
+
+AtomicFile::~AtomicFile() {
+    if (!file_) return;
+    std::fclose(file_);
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+}
+
+bool AtomicFile::write(std::string_view bytes) {
+    if (!ok()) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        good_ = false;
+        error_ = "cannot write " + temporary_.string();
+    }
+    return good_;
+}
+
+WriteResult AtomicFile::commit() {
+    if (!file_) return {Status::Failed, error_};
+    bool good = good_ && std::fflush(file_) == 0;
+#ifndef _WIN32
+    good = good && fsync(fileno(file_)) == 0;
+#endif
+    good = std::fclose(file_) == 0 && good;
+    file_ = nullptr;
+    std::error_code ec;
+    if (!good) {
+        std::filesystem::remove(temporary_, ec);
+        return {Status::Failed, error_.empty() ? "cannot write " + temporary_.string() : error_};
+    }
+    // Keep the permissions of the file being replaced.
+    auto previous = std::filesystem::status(path_, ec);
+    if (!ec && std::filesystem::is_regular_file(previous))
+        std::filesystem::permissions(temporary_, previous.permissions(), ec);
+    std::filesystem::rename(temporary_, path_, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+        return {Status::Failed, "cannot replace " + path_.string() + ": " + ec.message()};
+    }
+    return {};
+}
+
+} // namespace publicMethods
