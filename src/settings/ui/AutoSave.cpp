@@ -1,10 +1,7 @@
 #include "settings/ui/AutoSave.h"
 
-<<<<<<< HEAD
-#include "common/Utf.h"
-=======
 #include "common/ProgramPath.h"
->>>>>>> i19
+#include "common/Utf.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "settings/AutoSave.h"
