@@ -52,7 +52,7 @@ bool wantsProgress(const Options& o, size_t inputs) {
 }
 
 bool isHtmlFile(const Input& input) {
-    std::string ext = input.path.extension().string();
+    std::string ext = utf::pathToU8(input.path.extension());
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return ext == ".html" || ext == ".htm";
@@ -137,7 +137,7 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
         std::string error;
         const auto stored = links::readAllRules(db, &error);
         if (!stored) {
-            complain("--db: cannot read the rules of " + db.string() + " (" + error + ")" +
+            complain("--db: cannot read the rules of " + utf::pathToU8(db) + " (" + error + ")" +
                      (o.db ? "" : "; start the program once to make it, or give --db PATH"));
             return std::nullopt;
         }
@@ -151,7 +151,7 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
             auto found = std::find_if(stored->begin(), stored->end(),
                                       [&](const links::LinkRule& r) { return r.name == wanted; });
             if (found == stored->end()) {
-                complain("--rule: no rule named \"" + name + "\" in " + db.string());
+                complain("--rule: no rule named \"" + name + "\" in " + utf::pathToU8(db));
                 return std::nullopt;
             }
             rules.push_back(*found);
@@ -240,7 +240,7 @@ int runLinks(const Options& o) {
         const std::filesystem::path path = o.templatePath ? pathOf(*o.templatePath) : defaultTemplate();
         const publicMethods::ReadResult read = publicMethods::getTextfileContent(path);
         if (!read.ok) {
-            complain("--template: cannot read " + path.string() + (read.error.empty() ? "" : " (" + read.error + ")"));
+            complain("--template: cannot read " + utf::pathToU8(path) + (read.error.empty() ? "" : " (" + read.error + ")"));
             return kUsage;
         }
         page = read.text;

@@ -55,12 +55,12 @@ std::vector<Input> gatherInputs(const std::vector<std::string>& arguments, bool 
         }
         for (; walk != end; walk.increment(ec)) {
             if (ec) {
-                complain(walk->path().string() + ": " + ec.message());
+                complain(utf::pathToU8(walk->path()) + ": " + ec.message());
                 failed = true;
                 break;
             }
             std::error_code typeError;
-            if (walk->is_regular_file(typeError)) found.push_back({walk->path(), walk->path().string(), false});
+            if (walk->is_regular_file(typeError)) found.push_back({walk->path(), utf::pathToU8(walk->path()), false});
         }
         std::sort(found.begin(), found.end(), [](const Input& a, const Input& b) { return a.path < b.path; });
         inputs.insert(inputs.end(), found.begin(), found.end());

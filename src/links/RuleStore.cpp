@@ -80,7 +80,7 @@ std::optional<std::vector<LinkRule>> readAllRules(const std::filesystem::path& d
         return std::nullopt;
     }
     try {
-        SQLite::Database db(database.string(), SQLite::OPEN_READONLY);
+        SQLite::Database db(utf::pathToU8(database), SQLite::OPEN_READONLY);
         SQLite::Statement exists(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?");
         exists.bind(1, std::string(constant::STR_SCREEN_TABLE));
         if (!exists.executeStep()) {

@@ -1,5 +1,7 @@
 #include "settings/AtomicFile.h"
 
+#include "common/Utf.h"
+
 #include <atomic>
 #include <system_error>
 
@@ -49,7 +51,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& requested) : path_(requested
         file_ = openExclusive(temporary_);
         if (!file_ && !std::filesystem::exists(temporary_, ec)) break; // not a name clash: no point retrying
     }
-    if (!file_) error_ = "cannot create a file beside " + path_.string();
+    if (!file_) error_ = "cannot create a file beside " + utf::pathToU8(path_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -63,7 +65,7 @@ bool AtomicFile::write(std::string_view bytes) {
     if (!ok()) return false;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         good_ = false;
-        error_ = "cannot write " + temporary_.string();
+        error_ = "cannot write " + utf::pathToU8(temporary_);
     }
     return good_;
 }
@@ -79,7 +81,7 @@ WriteResult AtomicFile::commit() {
     std::error_code ec;
     if (!good) {
         std::filesystem::remove(temporary_, ec);
-        return {Status::Failed, error_.empty() ? "cannot write " + temporary_.string() : error_};
+        return {Status::Failed, error_.empty() ? "cannot write " + utf::pathToU8(temporary_) : error_};
     }
     // Keep the permissions of the file being replaced.
     auto previous = std::filesystem::status(path_, ec);
@@ -89,7 +91,7 @@ WriteResult AtomicFile::commit() {
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);
-        return {Status::Failed, "cannot replace " + path_.string() + ": " + ec.message()};
+        return {Status::Failed, "cannot replace " + utf::pathToU8(path_) + ": " + ec.message()};
     }
     return {};
 }
