@@ -139,8 +139,21 @@ std::u32string getHtml2Text(std::u32string_view html) {
     return out;
 }
 
+bool hasHtmlMarkup(std::u32string_view text) {
+    const auto letter = [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
+    for (size_t at = text.find(U'<'); at != std::u32string_view::npos; at = text.find(U'<', at + 1)) {
+        const char32_t next = at + 1 < text.size() ? text[at + 1] : 0;
+        if (letter(next) || next == U'!') return true;
+        if (next == U'/' && at + 2 < text.size() && letter(text[at + 2])) return true;
+    }
+    return false;
+}
+
 std::u32string cleanupText(std::u32string_view input, const CleanupOptions& options) {
-    std::u32string text = options.cleanHtml ? getHtml2Text(input) : std::u32string(input);
+    // Plain text copied from a page or an editor has nothing to clean; collapsing its white space
+    // would join all its lines into one.
+    const bool html = options.cleanHtml && hasHtmlMarkup(input);
+    std::u32string text = html ? getHtml2Text(input) : std::u32string(input);
     if (options.blankLink) text = publicMethods::deleteBlankLine(text, 0);
     if (options.blankIndent) {
         static const Regex indent(U"^\\s+", regex::MultiLine);

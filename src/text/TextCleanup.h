@@ -14,7 +14,12 @@ namespace text {
 /// block elements and line-break tags turned into line feeds and every other tag removed.
 std::u32string getHtml2Text(std::u32string_view html);
 
-/// Steps 1 to 3: HTML to text, blank lines, white space at line starts (each when on).
+/// Whether the text holds HTML markup: a start tag, an end tag, a comment or a declaration
+/// ("<" then a letter, "</" then a letter, or "<!"). A "<" followed by anything else is text.
+bool hasHtmlMarkup(std::u32string_view text);
+
+/// Steps 1 to 3: HTML to text, blank lines, white space at line starts (each when on). A text
+/// without any markup passes the HTML step unchanged, so a plain copy keeps its lines.
 std::u32string cleanupText(std::u32string_view text, const CleanupOptions& options);
 
 struct TextContent {

@@ -76,6 +76,34 @@ TEST(TextCleanup, BlankLinesAndIndents) {
         EXPECT_EQ(cleanupText(c.in, c.options), c.out) << c.what;
 }
 
+// Only a text with markup goes through the HTML cleanup; a plain copy keeps its lines and any
+// "<" that starts no tag.
+TEST(TextCleanup, HtmlStepOnlyForTextsWithMarkup) {
+    struct Case {
+        const char* what;
+        std::u32string in, out;
+        bool markup;
+    };
+    const Case cases[] = {
+        {"plain paragraphs keep their lines", U"第一段\n第二段  x\n", U"第一段\n第二段  x\n", false},
+        {"a lone less-than sign", U"a < b\nc > d", U"a < b\nc > d", false},
+        {"less-than before a digit or a Han character", U"1<2\n<中文>", U"1<2\n<中文>", false},
+        {"a slash without a name", U"</ 3\n", U"</ 3\n", false},
+        {"a start tag", U"x<y>z\nw", U"xz w", true},
+        {"a single line break", U"a\n<br>b", U"a \nb", true},
+        {"an end tag", U"a\n</span>", U"a \n", true},
+        {"a comment", U"a\n<!-- c -->b", U"a b", true},
+        {"a doctype", U"<!DOCTYPE html>\nx", U" x", true},
+        {"a start tag cut off at the end", U"a\nb <i", U"a b <i", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hasHtmlMarkup(c.in), c.markup) << c.what;
+        EXPECT_EQ(cleanupText(c.in, only(true, false, false)), c.out) << c.what << ": " << u8(c.in);
+    }
+    // The defaults on a plain copy: blank lines and indents go, the lines stay.
+    EXPECT_EQ(cleanupText(U"  标题\n\n\u3000\u3000正文 1<2\n", CleanupOptions{}), U"标题\n正文 1<2\n");
+}
+
 TEST(TextContent, PipelineCutsThenNumbers) {
     InterceptOptions cut;
     cut.mode = 1;
