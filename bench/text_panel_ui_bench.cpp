@@ -60,7 +60,7 @@ QString htmlCapture(int n, qsizetype bytes) {
 }
 
 struct Times {
-    double total = 0, cleanup = 0, append = 0, layout = 0, save = 0;
+    double total = 0, cleanup = 0, append = 0, layout = 0, content = 0, save = 0;
 };
 
 double median(std::vector<double> v) {
@@ -93,19 +93,24 @@ void run(const char* what, bool html, int captures, qsizetype bytes) {
         QApplication::processEvents();
         QApplication::processEvents();
         t.layout = clock.nsecsElapsed() / 1e6 - t.cleanup - t.append;
-        const QString failure = settings::runAutoSave(context, panel.textContent(), {});
+        const QString content = panel.textContent();
+        t.content = clock.nsecsElapsed() / 1e6 - t.cleanup - t.append - t.layout;
+        const QString failure = settings::runAutoSave(context, content, {});
         t.total = clock.nsecsElapsed() / 1e6;
-        t.save = t.total - t.cleanup - t.append - t.layout;
+        t.save = t.total - t.cleanup - t.append - t.layout - t.content;
         if (!failure.isEmpty()) std::fprintf(stderr, "auto-save failed: %s\n", qPrintable(failure));
         times.push_back(t);
     }
 
     std::printf("== %s: %d captures of %lld KB into one box ==\n", what, captures, static_cast<long long>(bytes >> 10));
-    std::printf("%8s %10s %10s %10s %10s %10s\n", "capture", "total ms", "cleanup", "append", "layout", "auto-save");
+    // The auto-save is the box's content taken out of the widget, then encoded and written.
+    std::printf("%8s %10s %10s %10s %10s %10s %10s\n", "capture", "total ms", "cleanup", "append", "layout", "box text",
+                "write");
     for (int i = 0; i < captures; ++i) {
         if (i != 0 && (i + 1) % 10 != 0 && i + 1 != captures) continue;
         const Times& t = times[i];
-        std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.1f\n", i + 1, t.total, t.cleanup, t.append, t.layout, t.save);
+        std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", i + 1, t.total, t.cleanup, t.append, t.layout,
+                    t.content, t.save);
     }
     const auto column = [&](double Times::*field) {
         std::vector<double> v;
@@ -113,8 +118,9 @@ void run(const char* what, bool html, int captures, qsizetype bytes) {
             v.push_back(t.*field);
         return median(v);
     };
-    std::printf("%8s %10.1f %10.1f %10.1f %10.1f %10.1f\n", "median", column(&Times::total), column(&Times::cleanup),
-                column(&Times::append), column(&Times::layout), column(&Times::save));
+    std::printf("%8s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", "median", column(&Times::total),
+                column(&Times::cleanup), column(&Times::append), column(&Times::layout), column(&Times::content),
+                column(&Times::save));
     std::printf("box: %lld characters\n\n", static_cast<long long>(panel.textContent().size()));
 }
 

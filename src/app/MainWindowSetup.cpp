@@ -11,7 +11,7 @@
 #include "settings/ui/AutoSave.h"
 #include "text/ui/TextPanel.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <filesystem>
