@@ -5,7 +5,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(OPENCC_DICT opencc_dict REQUIRED)
 set(QUARRION_OPENCC_DIR /usr/share/opencc CACHE PATH "Folder of OpenCC's .ocd2 dictionaries")
 set(zh_tables_cpp ${CMAKE_BINARY_DIR}/generated/preprocess/ZhTablesData.cpp)
-set(zh_dicts STCharacters STPhrases TSCharacters TSPhrases)
+set(zh_dicts STCharacters STPhrases TSCharacters TSPhrases TWVariantsRevPhrases)
 list(TRANSFORM zh_dicts PREPEND ${QUARRION_OPENCC_DIR}/)
 list(TRANSFORM zh_dicts APPEND .ocd2)
 add_custom_command(
