@@ -6,6 +6,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -211,44 +212,51 @@ bool isUtf8(std::string_view encoding) {
 template <typename Char>
 WriteResult encodeUtf8InPieces(std::basic_string_view<Char> text, bool crlf, bool lineFeedAfter, const ByteSink& sink) {
     constexpr size_t kBytes = 1 << 16;
-    std::string bytes(kBytes + 16, '\0');
-    char* out = bytes.data();
-    char* const full = bytes.data() + kBytes;
-    const auto flush = [&] {
-        const bool written = out == bytes.data() || sink(std::string_view(bytes.data(), out - bytes.data()));
-        out = bytes.data();
-        return written;
-    };
-    const auto put = [&](char32_t c) {
-        if (c < 0x80) {
-            if (c == U'\n' && crlf) *out++ = '\r';
-            *out++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    std::string bytes(kBytes, '\0');
+    char* const begin = bytes.data();
+    char* out = begin;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        // Up to 4 bytes per unit (a pair of units is also 4), so this many units always fit.
+        const size_t stop = std::min(n, i + (kBytes - static_cast<size_t>(out - begin)) / 4);
+        for (; i < stop; ++i) {
+            auto c = static_cast<char32_t>(text[i]);
+            if (c < 0x80) {
+                if (c == U'\n' && crlf) *out++ = '\r';
+                *out++ = static_cast<char>(c);
+                continue;
+            }
+            if constexpr (sizeof(Char) == 2) {
+                if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                    c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+            }
+            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+            if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+            } else if (c < 0x10000) {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<char32_t>(text[i]);
-        if constexpr (sizeof(Char) == 2) {
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-                c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+        if (static_cast<size_t>(out - begin) + 4 > kBytes || i == n) {
+            if (out != begin && !sink(std::string_view(begin, static_cast<size_t>(out - begin))))
+                return {Status::Failed, "cannot write"};
+            out = begin;
         }
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-        put(c);
-        if (out >= full && !flush()) return {Status::Failed, "cannot write"};
     }
-    if (lineFeedAfter) put(U'\n');
-    return flush() ? WriteResult{} : WriteResult{Status::Failed, "cannot write"};
+    if (lineFeedAfter) {
+        if (crlf) *out++ = '\r';
+        *out++ = '\n';
+    }
+    if (out != begin && !sink(std::string_view(begin, static_cast<size_t>(out - begin))))
+        return {Status::Failed, "cannot write"};
+    return {};
 }
 
 /// Encodes the text in `encoding` and hands the bytes to the sink in pieces of bounded size, so
