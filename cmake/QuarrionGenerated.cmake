@@ -8,7 +8,7 @@ get_filename_component(opencc_prefix ${OPENCC_DICT} DIRECTORY)
 get_filename_component(opencc_prefix ${opencc_prefix} DIRECTORY)
 set(QUARRION_OPENCC_DIR ${opencc_prefix}/share/opencc CACHE PATH "Folder of OpenCC's .ocd2 dictionaries")
 set(zh_tables_cpp ${CMAKE_BINARY_DIR}/generated/preprocess/ZhTablesData.cpp)
-set(zh_dicts STCharacters STPhrases TSCharacters TSPhrases)
+set(zh_dicts STCharacters STPhrases TSCharacters TSPhrases TWVariantsRevPhrases)
 list(TRANSFORM zh_dicts PREPEND ${QUARRION_OPENCC_DIR}/)
 list(TRANSFORM zh_dicts APPEND .ocd2)
 add_custom_command(

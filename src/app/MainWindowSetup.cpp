@@ -10,7 +10,7 @@
 #include "settings/ui/AutoSave.h"
 #include "text/ui/TextPanel.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 

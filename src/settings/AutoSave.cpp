@@ -12,13 +12,15 @@ AutoSaveResult autoSaveCaptureDatas(const AutoSaveInput& input) {
 
     if (input.intModel == 1) {
         result.file = input.folder / constant::STR_AUTO_SAVE_TEXT_FILE;
-        if (input.text.empty()) {
+        const bool utf16 = !input.textUtf16.empty();
+        if (!utf16 && input.text.empty()) {
             result.status = AutoSaveResult::Status::Empty;
             return result;
         }
-        std::u32string content(input.text);
-        content += U'\n';
-        const publicMethods::WriteResult written = publicMethods::saveTextFile(result.file, content, input.encoding);
+        // The final line feed is encoded after the text rather than appended to a copy of it.
+        const publicMethods::WriteResult written =
+            utf16 ? publicMethods::saveTextFile(result.file, input.textUtf16, input.encoding, true)
+                  : publicMethods::saveTextFile(result.file, input.text, input.encoding, true);
         using WriteStatus = publicMethods::WriteResult::Status;
         result.status = written.status == WriteStatus::Written      ? AutoSaveResult::Status::Saved
                         : written.status == WriteStatus::Unmappable ? AutoSaveResult::Status::Unmappable

@@ -15,6 +15,7 @@ struct AutoSaveInput {
     int isAutoSave = 1;                         // 0 turns auto-save off
     int intModel = 0;                           // 1 text mode, anything else link mode
     std::u32string_view text;                   // the text box (text mode)
+    std::u16string_view textUtf16;              // or the text box as the widget holds it, used when set
     std::span<const links::LinkRecord> records; // the link table (link mode)
     std::filesystem::path folder;               // the program's folder
     std::string encoding = "UTF-8";             // for record.txt

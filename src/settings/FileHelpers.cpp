@@ -6,6 +6,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -159,48 +160,179 @@ std::FILE* openExclusive(const std::filesystem::path& path) {
 #endif
 }
 
+/// UTF-16 units of the text, a piece at a time: line feeds as CR LF when asked, code points that
+/// are no Unicode scalar values (unpaired surrogates) as U+FFFD.
+template <typename Char> class Utf16Pieces {
+public:
+    Utf16Pieces(std::basic_string_view<Char> text, bool crlf, bool lineFeedAfter)
+        : text_(text), crlf_(crlf), lineFeedAfter_(lineFeedAfter) {}
+
+    /// Fills `out` (cleared first) with the next piece of about `units` units; false once done.
+    bool next(std::u16string& out, size_t units) {
+        out.clear();
+        while (at_ < text_.size() && out.size() < units)
+            put(out);
+        if (at_ == text_.size() && lineFeedAfter_) {
+            lineFeed(out);
+            lineFeedAfter_ = false;
+        }
+        return !out.empty();
+    }
+
+private:
+    void lineFeed(std::u16string& out) const {
+        if (crlf_) out.push_back(u'\r');
+        out.push_back(u'\n');
+    }
+    void put(std::u16string& out) {
+        const auto c = static_cast<char32_t>(text_[at_++]);
+        if (c == U'\n') return lineFeed(out);
+        if constexpr (sizeof(Char) == 2) {
+            if (c >= 0xD800 && c <= 0xDBFF && at_ < text_.size() && text_[at_] >= 0xDC00 && text_[at_] <= 0xDFFF) {
+                out.push_back(static_cast<char16_t>(c));
+                out.push_back(static_cast<char16_t>(text_[at_++]));
+            } else {
+                out.push_back(c >= 0xD800 && c <= 0xDFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+            }
+        } else if (c < 0x10000) {
+            out.push_back(c >= 0xD800 && c <= 0xDFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+        } else if (c <= 0x10FFFF) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(u'\uFFFD');
+        }
+    }
+
+    std::basic_string_view<Char> text_;
+    size_t at_ = 0;
+    bool crlf_, lineFeedAfter_;
+};
+
+bool isUtf8(std::string_view encoding) {
+    std::string folded;
+    for (char c : encoding) {
+        if (c == '-' || c == '_' || c == ' ') continue;
+        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return folded == "UTF8";
+}
+
+/// UTF-8, the default, straight from the text: every scalar value has a form, so this never
+/// fails, and it writes what the converter would.
+template <typename Char>
+WriteResult encodeUtf8InPieces(std::basic_string_view<Char> text, bool crlf, bool lineFeedAfter, const ByteSink& sink) {
+    constexpr size_t kBytes = 1 << 16;
+    std::string bytes(kBytes, '\0');
+    char* const begin = bytes.data();
+    char* out = begin;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        // Up to 4 bytes per unit (a pair of units is also 4), so this many units always fit.
+        const size_t stop = std::min(n, i + (kBytes - static_cast<size_t>(out - begin)) / 4);
+        for (; i < stop; ++i) {
+            auto c = static_cast<char32_t>(text[i]);
+            if (c < 0x80) {
+                if (c == U'\n' && crlf) *out++ = '\r';
+                *out++ = static_cast<char>(c);
+                continue;
+            }
+            if constexpr (sizeof(Char) == 2) {
+                if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                    c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+            }
+            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+            if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+            } else if (c < 0x10000) {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        if (static_cast<size_t>(out - begin) + 4 > kBytes || i == n) {
+            if (out != begin && !sink(std::string_view(begin, static_cast<size_t>(out - begin))))
+                return {Status::Failed, "cannot write"};
+            out = begin;
+        }
+    }
+    if (lineFeedAfter) {
+        if (crlf) *out++ = '\r';
+        *out++ = '\n';
+    }
+    if (out != begin && !sink(std::string_view(begin, static_cast<size_t>(out - begin))))
+        return {Status::Failed, "cannot write"};
+    return {};
+}
+
+/// Encodes the text in `encoding` and hands the bytes to the sink in pieces of bounded size, so
+/// that neither the text nor its bytes are ever copied whole. Stops at the first character the
+/// encoding cannot represent (Unmappable) or at a sink that fails (Failed).
+template <typename Char>
+WriteResult encodeInPieces(std::basic_string_view<Char> text, std::string_view encoding, bool crlf, bool lineFeedAfter,
+                           const ByteSink& sink) {
+    if (isUtf8(encoding)) return encodeUtf8InPieces(text, crlf, lineFeedAfter, sink);
+    const bool utf16 = isPlainUtf16(encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter = openConverter(utf16 ? std::string("UTF-16LE") : std::string(encoding), status);
+    if (!converter) return {Status::Failed, "unknown encoding " + std::string(encoding)};
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (utf16 && !sink(std::string_view("\xFF\xFE", 2))) return {Status::Failed, "cannot write"};
+
+    constexpr size_t kUnits = 1 << 15;
+    Utf16Pieces<Char> pieces(text, crlf, lineFeedAfter);
+    std::u16string units;
+    units.reserve(kUnits + 4);
+    std::string bytes(kUnits * 4, '\0');
+    bool more = true;
+    while (more) {
+        more = pieces.next(units, kUnits);
+        const UChar* source = reinterpret_cast<const UChar*>(units.data());
+        const UChar* sourceEnd = source + units.size();
+        // The last call flushes what the converter still holds.
+        for (;;) {
+            char* target = bytes.data();
+            status = U_ZERO_ERROR;
+            ucnv_fromUnicode(converter.get(), &target, bytes.data() + bytes.size(), &source, sourceEnd, nullptr, !more,
+                             &status);
+            const size_t produced = static_cast<size_t>(target - bytes.data());
+            if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
+                return {Status::Unmappable,
+                        "a character cannot be written in " + std::string(encoding) + " (" + u_errorName(status) + ")"};
+            if (produced != 0 && !sink(std::string_view(bytes.data(), produced)))
+                return {Status::Failed, "cannot write"};
+            if (status != U_BUFFER_OVERFLOW_ERROR) break;
+        }
+    }
+    return {};
+}
 } // namespace
 
 EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     EncodeResult result;
-    const bool utf16 = isPlainUtf16(encoding);
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter = openConverter(utf16 ? std::string("UTF-16LE") : std::string(encoding), status);
-    if (!converter) {
-        result.status = Status::Failed;
-        result.error = "unknown encoding " + std::string(encoding);
-        return result;
-    }
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const std::u16string units = utf::toU16(text);
-    const UChar* source = reinterpret_cast<const UChar*>(units.data());
-    const UChar* sourceEnd = source + units.size();
-    std::string bytes(units.size() * 4 + 16, '\0');
-    size_t produced = 0;
-    for (;;) {
-        char* target = bytes.data() + produced;
-        status = U_ZERO_ERROR;
-        ucnv_fromUnicode(converter.get(), &target, bytes.data() + bytes.size(), &source, sourceEnd, nullptr, true,
-                         &status);
-        produced = target - bytes.data();
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            bytes.resize(bytes.size() * 2);
-            continue;
-        }
-        break;
-    }
-    if (U_FAILURE(status)) {
-        result.status = Status::Unmappable;
-        result.error =
-            std::string("a character cannot be written in ") + std::string(encoding) + " (" + u_errorName(status) + ")";
-        return result;
-    }
-    bytes.resize(produced);
-    result.bytes = utf16 ? std::string("\xFF\xFE", 2) + bytes : std::move(bytes);
+    const WriteResult encoded = encodeInPieces(text, encoding, false, false, [&](std::string_view bytes) {
+        result.bytes.append(bytes);
+        return true;
+    });
+    result.status = encoded.status;
+    result.error = encoded.error;
+    if (result.status != Status::Written) result.bytes.clear();
     return result;
 }
 
-WriteResult writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    return writeFileAtomically(path, [bytes](const ByteSink& sink) {
+        return sink(bytes) ? WriteResult{} : WriteResult{Status::Failed, "cannot write"};
+    });
+}
+
+WriteResult writeFileAtomically(const std::filesystem::path& requested,
+                                const std::function<WriteResult(const ByteSink&)>& produce) {
     std::error_code ec;
     std::filesystem::path path = requested;
     // Replace what a link points at, not the link itself.
@@ -217,7 +349,16 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested, std::str
     }
     if (!file) return {Status::Failed, "cannot create a file beside " + utf::pathToU8(path)};
 
-    bool good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool good = true;
+    const WriteResult produced = produce([&](std::string_view bytes) {
+        good = good && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        return good;
+    });
+    if (produced.status != Status::Written) {
+        std::fclose(file);
+        std::filesystem::remove(temporary, ec);
+        return produced;
+    }
     good = std::fflush(file) == 0 && good;
 #ifndef _WIN32
     good = good && fsync(fileno(file)) == 0;
@@ -240,16 +381,16 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested, std::str
     return {};
 }
 
-WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view text, std::string_view encoding) {
-    std::u32string crlf;
-    crlf.reserve(text.size() + text.size() / 16);
-    for (char32_t c : text) {
-        if (c == U'\n') crlf.push_back(U'\r');
-        crlf.push_back(c);
-    }
-    EncodeResult encoded = encodeText(crlf, encoding);
-    if (encoded.status != Status::Written) return {encoded.status, encoded.error};
-    return writeFileAtomically(path, encoded.bytes);
+WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view text, std::string_view encoding,
+                         bool lineFeedAfter) {
+    return writeFileAtomically(
+        path, [&](const ByteSink& sink) { return encodeInPieces(text, encoding, true, lineFeedAfter, sink); });
+}
+
+WriteResult saveTextFile(const std::filesystem::path& path, std::u16string_view text, std::string_view encoding,
+                         bool lineFeedAfter) {
+    return writeFileAtomically(
+        path, [&](const ByteSink& sink) { return encodeInPieces(text, encoding, true, lineFeedAfter, sink); });
 }
 
 std::string detectCode(std::string_view bytes) {

@@ -4,6 +4,7 @@
 // are UTF-32. Errors are values.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,23 @@ EncodeResult encodeText(std::u32string_view text, std::string_view encoding);
 /// leaves the previous file as it was and never a partial one.
 WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+/// Takes the next piece of a file's bytes; false when it could not be written.
+using ByteSink = std::function<bool(std::string_view)>;
+/// writeFileAtomically() with the bytes handed over piece by piece: `produce` feeds them to the
+/// sink and returns Written, or the reason to give up (the previous file then stays).
+WriteResult writeFileAtomically(const std::filesystem::path& path,
+                                const std::function<WriteResult(const ByteSink&)>& produce);
+
 /// saveTextFile: the text in `encoding`, every line feed written as CR LF, atomically. Unmappable
 /// when a character cannot be represented; Failed when the file cannot be written or the encoding
-/// is unknown. In both cases the previous file is untouched.
+/// is unknown. In both cases the previous file is untouched. The text is encoded piece by piece
+/// straight into the file, so a large text is never copied whole. With `lineFeedAfter` one more
+/// line feed follows the text.
 WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view text,
-                         std::string_view encoding = "UTF-8");
+                         std::string_view encoding = "UTF-8", bool lineFeedAfter = false);
+/// saveTextFile() of UTF-16 text, as widgets hold it (an unpaired surrogate is written as U+FFFD).
+WriteResult saveTextFile(const std::filesystem::path& path, std::u16string_view text,
+                         std::string_view encoding = "UTF-8", bool lineFeedAfter = false);
 
 /// The encoding the detector guesses for the bytes, "utf-8" when it gives no answer.
 std::string detectCode(std::string_view bytes);

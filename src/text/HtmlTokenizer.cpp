@@ -133,10 +133,10 @@ bool Tokenizer::tagOpen(Token& token) {
     const char32_t c = lt + 1 < in_.size() ? in_[lt + 1] : 0;
     if (isAsciiAlpha(c) || (c == U'/' && lt + 2 < in_.size() && isAsciiAlpha(in_[lt + 2]))) {
         if (c == U'/' ? endTag(token) : startTag(token)) return true;
-        // A tag cut off by the end of the input: the rest is text, so nothing copied is lost
-        // (and no later "<" has to look for a ">" that is not there).
+        // A tag cut off by the end of the input (an attribute quote never closed, say) runs to
+        // the end and is dropped, as browsers do, rather than showing the rest as markup.
         pos_ = in_.size();
-        return text(token, lt, in_.size(), true);
+        return false;
     }
     if (c == U'/') {
         const char32_t d = lt + 2 < in_.size() ? in_[lt + 2] : 0;
@@ -236,10 +236,21 @@ bool Tokenizer::markupDeclaration(Token& token) {
             pos_ = bodyStart + 2;
             return true;
         }
-        const size_t close = in_.find(U"-->", bodyStart);
+        // "-->" ends a comment, and so does "--!>" (an error browsers forgive).
+        size_t close = in_.find(U"--", bodyStart), closeLength = 0;
+        for (; close != std::u32string_view::npos; close = in_.find(U"--", close + 1)) {
+            if (in_.substr(close + 2, 1) == U">") {
+                closeLength = 3;
+                break;
+            }
+            if (in_.substr(close + 2, 2) == U"!>") {
+                closeLength = 4;
+                break;
+            }
+        }
         const size_t end = close == std::u32string_view::npos ? in_.size() : close;
         token.text.assign(in_.substr(bodyStart, end - bodyStart));
-        pos_ = close == std::u32string_view::npos ? in_.size() : close + 3;
+        pos_ = close == std::u32string_view::npos ? in_.size() : close + closeLength;
         return true;
     }
     const size_t gt = in_.find(U'>', lt + 2);

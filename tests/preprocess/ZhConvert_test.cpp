@@ -120,6 +120,36 @@ TEST(ZhConvert, TraditionalToSimplified) {
     EXPECT_EQ(convertT2S(U""), U"");
 }
 
+// 著 becomes 着 alone and where it reads zhe or zhuo, and stays in the phrases in which OpenCC's
+// phrase data keeps it, and in the words those phrases begin.
+TEST(ZhConvert, TraditionalZhuStaysInItsPhrases) {
+    struct Case {
+        std::u32string hant, hans;
+    } const cases[] = {
+        {U"著作權", U"著作权"},
+        {U"顯著", U"显著"},
+        {U"名著", U"名著"},
+        {U"著者", U"著者"},
+        {U"著稱", U"著称"},
+        {U"著錄", U"著录"},
+        {U"鉅著", U"巨著"},
+        {U"合著者", U"合著者"},
+        {U"惡名昭著", U"恶名昭著"},
+        {U"試著執行", U"试着执行"},
+        {U"隨著系統", U"随着系统"},
+        {U"著急", U"着急"},
+        {U"他寫了一部著作。", U"他写了一部著作。"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertT2S(c.hant), c.hans);
+}
+
+TEST(ZhConvert, WordsAfterAPhraseKeepTheirCut) {
+    EXPECT_EQ(convertS2T(U"该桌面条目文件"), U"該桌面條目文件");
+    EXPECT_EQ(convertS2T(U"章鱼合并不能在一起"), U"章魚合併不能在一起");
+    EXPECT_EQ(convertS2T(U"面条目前很贵"), U"麵條目前很貴");
+}
+
 TEST(ZhConvert, CommonPhrases) {
     // Everyday sentences with their expected forms in both directions.
     struct Case {

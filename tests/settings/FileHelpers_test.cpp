@@ -57,6 +57,36 @@ TEST(SaveTextFile, EachEncodingIsReadBackByIconv) {
     EXPECT_EQ(TempFolder::read(folder / "UTF-8.txt").substr(0, 3), "\xE4\xB8\xAD") << "no byte-order mark";
 }
 
+// Texts much longer than the pieces the encoder works in, with line feeds, a character outside
+// the Basic Multilingual Plane and an unmappable one far from the start, from UTF-32 and UTF-16.
+TEST(SaveTextFile, LongTextsAreEncodedWholeFromEitherForm) {
+    TempFolder folder;
+    std::u32string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += U"第" + utf::toU32(std::to_string(i)) + U"行 text \U00020BB7\n";
+    std::u16string text16 = utf::toU16(text);
+    std::string expected = utf::toU8(text);
+    for (size_t at = expected.find('\n'); at != std::string::npos; at = expected.find('\n', at + 2))
+        expected.insert(at, 1, '\r');
+    for (const char* encoding : {"UTF-8", "GB18030", "UTF-16"}) {
+        const auto file32 = folder / (std::string(encoding) + "-32.txt");
+        const auto file16 = folder / (std::string(encoding) + "-16.txt");
+        ASSERT_TRUE(saveTextFile(file32, text, encoding)) << encoding;
+        ASSERT_TRUE(saveTextFile(file16, text16, encoding, true)) << encoding;
+        EXPECT_TRUE(iconvToUtf8(file32, encoding) == expected) << encoding;
+        EXPECT_TRUE(iconvToUtf8(file16, encoding) == expected + "\r\n") << encoding;
+    }
+    // An unpaired surrogate of a widget's text is written as U+FFFD.
+    ASSERT_TRUE(saveTextFile(folder / "s.txt", std::u16string(u"a\xD800z"), "UTF-8"));
+    EXPECT_EQ(TempFolder::read(folder / "s.txt"), "a\xEF\xBF\xBDz");
+
+    const auto file = folder / "keep.txt";
+    TempFolder::write(file, "previous");
+    text16 += u"體";
+    EXPECT_EQ(saveTextFile(file, text16, "GB2312").status, Status::Unmappable);
+    EXPECT_EQ(TempFolder::read(file), "previous");
+}
+
 TEST(SaveTextFile, LineFeedsBecomeCrLfAndNothingElseChanges) {
     TempFolder folder;
     ASSERT_TRUE(saveTextFile(folder / "a.txt", U"abc\n"));

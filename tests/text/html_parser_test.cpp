@@ -115,8 +115,13 @@ TEST(HtmlParser, MalformedMarkupKeepsItsText) {
     };
     const Case cases[] = {
         {U"a < b > c", U"a &lt; b &gt; c"},
-        {U"x <b class=\"y", U"x &lt;b class=\"y"}, // a tag cut off by the end is text
-        {U"x </b", U"x &lt;/b"},
+        // A tag cut off by the end runs to the end and is dropped.
+        {U"x <b class=\"y", U"x "},
+        {U"<p>a</p><p class=\"x>yyy</p>\n<p>more</p>", U"<p>a</p>"},
+        {U"x </b", U"x "},
+        // "--!>" closes a comment as "-->" does; "--!" alone does not.
+        {U"<!-- note --!>after<!--x-->", U"<!-- note -->after<!--x-->"},
+        {U"<!--a--!b-->c", U"<!--a--!b-->c"},
         {U"1 </> 2", U"1  2"},
         {U"<p>a<p>b", U"<p>a<p>b</p></p>"}, // nothing implied: p nests
         {U"<br/><hr>", U"<br><hr>"},

@@ -48,6 +48,8 @@ TEST(Html2Text, CleanupCases) {
         {"body references decoded", U"<body>&nbsp;x&lt;y&gt;&copy;</body>", U" x&lt;y&gt;\u00A9"},
         {"body drops what lies outside it", U"before<body><p>in</p></body>after", U"in\n"},
         {"unclosed body gets its end tag", U"<body><div>a", U"a\n"},
+        {"comment closed by --!>", U"<body><!-- note --!><p>a</p><!-- x --></body>", U"a\n"},
+        {"quote never closed at the end of a page", U"<body><p>a</p><p class=\"x>yyy</p>\n</body></html>", U"a\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(getHtml2Text(c.in), c.out) << c.what << ": " << u8(getHtml2Text(c.in));

@@ -24,9 +24,9 @@ QString runAutoSave(const AppContext& context, const QString& boxText, std::span
     AutoSaveInput input;
     input.isAutoSave = context.state.isAutoSave;
     input.intModel = context.state.intModel;
-    const std::u32string box =
-        input.isAutoSave != 0 && input.intModel == 1 ? boxText.toStdU32String() : std::u32string();
-    input.text = box;
+    // The box is encoded from the widget's own UTF-16, without a conversion or a copy.
+    input.textUtf16 =
+        std::u16string_view(reinterpret_cast<const char16_t*>(boxText.utf16()), static_cast<size_t>(boxText.size()));
     input.records = records;
     input.folder = constant::dataFolder();
     input.encoding = context.state.strCode.toStdString();

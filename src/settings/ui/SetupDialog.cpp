@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -29,7 +29,7 @@ int charsWide(const QWidget* widget, int chars, int extra) {
 
 } // namespace
 
-SetupDialog::SetupDialog(QWidget* parent, AppState* state, QTextEdit* textBox, int tipTime)
+SetupDialog::SetupDialog(QWidget* parent, AppState* state, QPlainTextEdit* textBox, int tipTime)
     : QDialog(parent, Qt::Tool), state_(state), textBox_(textBox), intTipTime(tipTime) {
     setObjectName("setup");
     setWindowTitle(qs(constant::STR_SETUP_WINDOW_TITLE));

@@ -12,7 +12,7 @@ struct AppState;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 class TipTimeSpinBox;
 
 class SetupDialog final : public QDialog {
@@ -20,7 +20,7 @@ class SetupDialog final : public QDialog {
 public:
     /// Over the main window `parent` (centred on it; at 250, 100 without one), for its fields
     /// `state` and the text-mode text box `textBox` (either may be null), with its tooltip time.
-    SetupDialog(QWidget* parent, AppState* state, QTextEdit* textBox, int tipTime = 8);
+    SetupDialog(QWidget* parent, AppState* state, QPlainTextEdit* textBox, int tipTime = 8);
 
     /// Enables the spin box exactly when "启用工具提示" is ticked.
     void onClickTipTime();
@@ -42,7 +42,7 @@ private:
     void createToolTip(QWidget* control, const QString& text);
 
     AppState* state_;
-    QTextEdit* textBox_;
+    QPlainTextEdit* textBox_;
     int intTipTime;
 
     QCheckBox* int_chkTipTime = nullptr;

@@ -15,9 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -202,9 +202,10 @@ void TextPanel::initUI_Datas() {
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    ctrl_textDatas = new QTextEdit(group);
+    // A plain-text box lays out only the lines it shows, so megabytes of captures stay quick;
+    // its document still keeps the character formats of the "ODD" shading.
+    ctrl_textDatas = new QPlainTextEdit(group);
     ctrl_textDatas->setObjectName("ctrl_textDatas");
-    ctrl_textDatas->setAcceptRichText(false);
     ctrl_textDatas->setUndoRedoEnabled(true);
     ctrl_textDatas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(ctrl_textDatas, 1);

@@ -20,7 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTextEdit;
+class QPlainTextEdit;
 
 class TextPanel final : public QWidget {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     bool isEmpty() const;
     /// Empties the text box and its undo history (new task).
     void clearAll();
-    QTextEdit* textBox() const { return ctrl_textDatas; }
+    QPlainTextEdit* textBox() const { return ctrl_textDatas; }
     /// Takes the stored check buttons and joiner from the state / hands them back to it.
     void applySettings();
     void storeSettings();
@@ -102,5 +102,5 @@ private:
     QPushButton* ctrl_butCopy2 = nullptr;
     QPushButton* ctrl_butClean = nullptr;
     QPushButton* ctrl_butText2 = nullptr;
-    QTextEdit* ctrl_textDatas = nullptr;
+    QPlainTextEdit* ctrl_textDatas = nullptr;
 };

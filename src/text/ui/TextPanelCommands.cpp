@@ -16,11 +16,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <filesystem>
 
@@ -165,9 +165,11 @@ void TextPanel::exportTextBox() {
     const QString path = publicMethods::getExportFilepath(context_.dialogs, this, 0);
     if (path.isEmpty()) return;
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const auto result =
-        publicMethods::saveTextFile(std::filesystem::path(path.toStdU16String()),
-                                    u32(textContent() + QLatin1Char('\n')), context_.state.strCode.toStdString());
+    const QString content = textContent();
+    const auto result = publicMethods::saveTextFile(
+        std::filesystem::path(path.toStdU16String()),
+        std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()), static_cast<size_t>(content.size())),
+        context_.state.strCode.toStdString(), true);
     switch (result.status) {
     case publicMethods::WriteResult::Status::Written:
         context_.status.setStatusContent(QStringLiteral("已成功将捕获的内容保存到“@2%1@2”文件中。").arg(shown),

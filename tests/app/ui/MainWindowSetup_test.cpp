@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 

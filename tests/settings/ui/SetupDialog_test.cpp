@@ -11,9 +11,9 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +34,7 @@ protected:
 
     TempFolder folder;
     AppState state;
-    QTextEdit textBox;
+    QPlainTextEdit textBox;
 };
 
 void typeInto(TipTimeSpinBox* spin, const QString& text) {

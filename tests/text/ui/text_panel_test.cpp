@@ -11,12 +11,12 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -160,6 +160,23 @@ TEST_F(TextPanelTest, UndoThenNewCaptureGetsTheSameShadingAndNumber) {
     panel->undoTextBox(); // counter at 0: nothing, no message
     EXPECT_EQ(state.intTextCounter, 0);
     EXPECT_EQ(status.messages.size(), messages);
+}
+
+// A plain copy keeps its lines with the default options; a capture of several lines is shaded on
+// every line and goes in one undo step.
+TEST_F(TextPanelTest, MultiLineCapturesShadeAndUndoWhole) {
+    ASSERT_TRUE(dispatch(QStringLiteral("  第一行\n\n第二行\n")));
+    ASSERT_TRUE(dispatch(QStringLiteral("x\ny\nz")));
+    EXPECT_EQ(box(), QStringLiteral("第一行\n第二行\nx\ny\nz"));
+    for (int i = 0; i < box().size(); ++i)
+        if (box()[i] != QLatin1Char('\n')) EXPECT_EQ(shaded(i), i >= 8) << i;
+
+    panel->textBox()->setReadOnly(true);
+    panel->undoTextBox();
+    EXPECT_EQ(box(), QStringLiteral("第一行\n第二行\n"));
+    EXPECT_TRUE(panel->textBox()->isReadOnly());
+    panel->undoTextBox();
+    EXPECT_TRUE(panel->isEmpty());
 }
 
 TEST_F(TextPanelTest, ReadOnlyBoxTakesCapturesAndStaysReadOnly) {
