@@ -1,5 +1,6 @@
 # quarrion-batch: the command-line face of the core (no Qt, no X), built into the program folder
 # beside the program so that it finds the same system.db and images/Template.html.
+include(GNUInstallDirs)
 file(GLOB QUARRION_BATCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/batch/*.cpp)
 add_executable(quarrion-batch ${QUARRION_BATCH_SOURCES})
 target_link_libraries(quarrion-batch PRIVATE quarrion_core)
@@ -10,9 +11,13 @@ if(UNIX AND NOT APPLE)
     target_link_options(quarrion-batch PRIVATE -Wl,--as-needed)
 endif()
 set_target_properties(quarrion-batch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUARRION_PROGRAM_DIR})
-add_dependencies(quarrion-batch quarrion_assets)
+if(TARGET quarrion_assets)
+    add_dependencies(quarrion-batch quarrion_assets)
+endif()
 
-# The man page is the --help table written as roff by the executable itself.
+# The man page is the --help table written as roff by the executable itself, so a cross build,
+# whose executable cannot run here, goes without it.
+if(NOT CMAKE_CROSSCOMPILING)
 set(QUARRION_BATCH_MAN ${CMAKE_BINARY_DIR}/man/quarrion-batch.1)
 add_custom_command(OUTPUT ${QUARRION_BATCH_MAN}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:quarrion-batch> -DOUT=${QUARRION_BATCH_MAN}
@@ -20,11 +25,11 @@ add_custom_command(OUTPUT ${QUARRION_BATCH_MAN}
     DEPENDS quarrion-batch ${CMAKE_SOURCE_DIR}/cmake/QuarrionBatchMan.cmake
     COMMENT "Writing the quarrion-batch man page")
 add_custom_target(quarrion_batch_man ALL DEPENDS ${QUARRION_BATCH_MAN})
+install(FILES ${QUARRION_BATCH_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 # Install rules of the command, kept apart from the program's own.
-include(GNUInstallDirs)
 install(TARGETS quarrion-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QUARRION_BATCH_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The tests run the executable, so they need it built.
 foreach(t test_batch_batch_cli_test test_batch_ui_batch_table_test)
@@ -34,7 +39,7 @@ foreach(t test_batch_batch_cli_test test_batch_ui_batch_table_test)
 endforeach()
 
 # The link formats read back by readers that are not ours (Python's json and csv, openpyxl).
-if(QUARRION_BUILD_TESTS)
+if(QUARRION_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME batch_formats_test COMMAND ${CMAKE_SOURCE_DIR}/tests/batch/batch_formats_test.py)
     set_tests_properties(batch_formats_test PROPERTIES LABELS core TIMEOUT 120
         ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR}")

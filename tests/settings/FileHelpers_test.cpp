@@ -60,6 +60,7 @@ TEST(SaveTextFile, EachEncodingIsReadBackByIconv) {
 // Texts much longer than the pieces the encoder works in, with line feeds, a character outside
 // the Basic Multilingual Plane and an unmappable one far from the start, from UTF-32 and UTF-16.
 TEST(SaveTextFile, LongTextsAreEncodedWholeFromEitherForm) {
+    SKIP_WITHOUT_ICONV();
     TempFolder folder;
     std::u32string text;
     for (int i = 0; text.size() < 300000; ++i)
