@@ -27,10 +27,13 @@ function(quarrion_add_gtest file label)
         target_link_libraries(${target} PRIVATE quarrion_core GTest::gtest GTest::gmock GTest::gtest_main)
     endif()
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT 300)
+    # A test that forgets to point the program at a scratch folder writes under the build tree,
+    # never into the user's own data folder.
+    set(env "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
     if(label STREQUAL "ui")
-        set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
+    set_tests_properties(${target} PROPERTIES LABELS ${label} TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
 
 add_library(quarrion_test_ui_main STATIC ${CMAKE_SOURCE_DIR}/tests/ui_main.cpp)

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "clipboard/Clipboard.h"
+#include "common/ProgramPath.h"
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/Images.h"
@@ -49,10 +50,18 @@ QFrame* verticalSeparator(QWidget* parent) {
     return line;
 }
 
+/// The folder of the shipped files. A given folder is a portable program folder: the program
+/// reads and writes everything there.
+QString programFolder(const QString& given) {
+    if (given.isEmpty()) return QString::fromStdU16String(constant::shareFolder().u16string());
+    constant::setPortableFolder(std::filesystem::path(given.toStdU16String()));
+    return given;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dialogs, QWidget* parent)
-    : QWidget(parent), programDir_(std::move(programDir)),
+    : QWidget(parent), programDir_(programFolder(programDir)),
       factory_(factory ? std::move(factory) : BackendFactory(&clipboard::createPlatformBackend)),
       ownDialogs_(dialogs ? nullptr : std::make_unique<WidgetDialogs>()),
       dialogs_(dialogs ? dialogs : ownDialogs_.get()), context_{state_, *this, *dialogs_, *this, programDir_} {

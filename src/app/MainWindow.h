@@ -26,6 +26,8 @@ class MainWindow final : public QWidget, public StatusLine, public CaptureContro
 public:
     using BackendFactory = captureClipboard::BackendFactory;
 
+    /// `programDir` is a portable program folder that holds everything (empty: the data and share
+    /// folders of constant::dataFolder() and shareFolder()).
     /// `factory` makes a clipboard backend for the thread that calls it (the platform's when empty);
     /// `dialogs` answers the questions (the real boxes when null).
     explicit MainWindow(QString programDir, BackendFactory factory = {}, Dialogs* dialogs = nullptr,

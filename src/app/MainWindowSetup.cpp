@@ -2,7 +2,6 @@
 // the settings subsystem fills them without touching the window's construction.
 #include "app/MainWindow.h"
 
-#include "common/ProgramPath.h"
 #include "common/constant.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
@@ -14,7 +13,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -95,9 +93,6 @@ settings::StoredSettings storedFrom(const AppState& state) {
 // Loads the settings, the histories and the rule list from system.db into the window's fields
 // and panels. Runs in show(), before the single-rule fields are filled.
 void MainWindow::initSetup() {
-    // Every file of the program lives in the window's program folder.
-    if (!programDir_.isEmpty()) constant::setSelfPath(std::filesystem::path(programDir_.toStdU16String()));
-
     const settings::LoadedSetup loaded = settings::initializeSetup();
     setupDbFailed_ = !loaded.ok;
     applyStored(loaded, state_);

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     publicMethods::installFontSubstitutions();
     readme(); // the start-up notes, when readme.txt is there; the main window comes after
-    MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
+    MainWindow window{QString()}; // the data and share folders of this copy (common/ProgramPath.h)
     window.show();
     // End-to-end tests only: say where the controls are, again whenever a tab or a dialog shows.
     if (const QString map = qEnvironmentVariable("QUARRION_E2E_CONTROL_MAP"); !map.isEmpty()) {

@@ -134,7 +134,7 @@ Connection::~Connection() = default;
 
 std::optional<Connection> Connection::open(std::string_view database, std::string* error) {
     try {
-        auto db = std::make_unique<SQLite::Database>(constant::programFile(database),
+        auto db = std::make_unique<SQLite::Database>(constant::dataFile(database),
                                                      SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
         return Connection(std::move(db));
     } catch (const std::exception& e) {

@@ -1,7 +1,8 @@
 # Shared set-up of the end-to-end scripts that drive the real program; sourced, never run alone.
-# It makes a temporary program folder $dir with the built program and its images, ends every
-# background client whose pid is in $pids and removes the folder on exit, and clicks controls by
-# the names the program writes to its control map $map.
+# It makes a temporary program folder $dir with the built program and its images, laid out as the
+# build lays out build/program, and a temporary home folder, so the program keeps its data in
+# $data as it does for its user. It ends every background client whose pid is in $pids and removes
+# both folders on exit, and clicks controls by the names the program writes to its control map $map.
 set -euo pipefail
 dir=$(mktemp -d)
 pids=()
@@ -14,6 +15,9 @@ fail() { echo "FAIL: $*" >&2; [ -f "$dir/stdout.txt" ] && cat "$dir/stdout.txt" 
 cp "${QUARRION_PROGRAM_DIR:?}/quarrion" "$dir/"
 cp -r "$QUARRION_PROGRAM_DIR/images" "$dir/"
 map=$dir/map.txt
+export HOME=$dir/home
+unset XDG_DATA_HOME
+data=$HOME/.local/share/Quarrion
 
 # A client that stays connected for the whole test, so the X server never resets between clients.
 keep_x_client() {

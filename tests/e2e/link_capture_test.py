@@ -32,8 +32,11 @@ def make_program_folder(root):
 
 
 def start_program(folder, log):
+    """Starts the program with the test's own home folder (the folder's parent), where it keeps its data."""
+    env = dict(os.environ, HOME=os.path.join(os.path.dirname(folder), "home"))
+    env.pop("XDG_DATA_HOME", None)
     process = subprocess.Popen([os.path.join(folder, "quarrion")], cwd=os.path.dirname(folder), stdout=log,
-                               stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+                               stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline and process.poll() is None:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
@@ -73,6 +76,7 @@ class LinkCapture(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="quarrion-e2e-links-")
         self.folder = make_program_folder(self.root)
+        self.data = os.path.join(self.root, "home", ".local", "share", "Quarrion")
         self.log = open(os.path.join(self.root, "program.log"), "wb")
         self.processes = []
 
@@ -92,7 +96,7 @@ class LinkCapture(unittest.TestCase):
         time.sleep(0.5)
         process.kill()
         process.wait()
-        db_path = os.path.join(self.folder, "system.db")
+        db_path = os.path.join(self.data, "system.db")
         with sqlite3.connect(db_path) as db:
             names = [name for (name,) in db.execute("SELECT name FROM screen ORDER BY sort")]
             self.assertIn("百度网盘", names)
@@ -110,7 +114,7 @@ class LinkCapture(unittest.TestCase):
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(xclip)
 
-        workbook = os.path.join(self.folder, "record.xlsx")
+        workbook = os.path.join(self.data, "record.xlsx")
         rows = []
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:

@@ -24,7 +24,7 @@ copy "第三段 gamma"
 copy "第三段 gamma"
 sleep 0.5
 
-python3 - "$dir/record.txt" <<'PY'
+python3 - "$data/record.txt" <<'PY'
 import sys
 data = open(sys.argv[1], encoding="utf-8").read()
 parts = ["第一段 alpha", "第二段 beta", "第三段 gamma"]

@@ -37,7 +37,7 @@ gone() { # gone TITLE: waits until no visible window has that title; false if on
 click ctrl_butScreen
 wait_for "$map.screenManager"
 window_of "链接筛选规则管理窗口" >/dev/null || fail "the manager did not open"
-before=$(sqlite3 "$dir/system.db" "SELECT COUNT(*) FROM screen")
+before=$(sqlite3 "$data/system.db" "SELECT COUNT(*) FROM screen")
 shot manager
 
 click_in "$map.screenManager" ctrl_butAdd
@@ -60,12 +60,12 @@ xdotool windowfocus --sync "$question" 2>/dev/null || true
 xdotool key Return # the default answer: 是
 gone "链接筛选规则管理窗口" || fail "the manager stayed open"
 
-count=$(sqlite3 "$dir/system.db" "SELECT COUNT(*) FROM screen")
+count=$(sqlite3 "$data/system.db" "SELECT COUNT(*) FROM screen")
 [ "$count" -eq $((before + 1)) ] || fail "expected $((before + 1)) rules, found $count"
-row=$(sqlite3 -separator '|' "$dir/system.db" \
+row=$(sqlite3 -separator '|' "$data/system.db" \
   "SELECT name,expression,extraction,excLocat,pwLocat,remarks,domain,note,sort FROM screen ORDER BY sort DESC LIMIT 1")
 expected="E2E rule|https://e2e.example.com/s/*|code|pwd|0|0|0||say \"hi\" and it's \\d|$count"
 [ "$row" = "$expected" ] || fail "stored rule: '$row', expected '$expected'"
-sorts=$(sqlite3 "$dir/system.db" "SELECT group_concat(sort, ',') FROM (SELECT sort FROM screen ORDER BY sort)")
+sorts=$(sqlite3 "$data/system.db" "SELECT group_concat(sort, ',') FROM (SELECT sort FROM screen ORDER BY sort)")
 [ "$sorts" = "$(seq -s, 1 "$count")" ] || fail "the order was not saved: $sorts"
 echo "1 passed, 0 failed"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The start-up read-me in the real program: shown when readme.txt lies beside the program, retired
-# to meread.txt when closed with "不再显示本窗口" ticked, not shown at the next start. The second
+# The start-up read-me in the real program: shown when readme.txt lies beside the program; closed
+# with "不再显示本窗口" ticked, the choice is kept as meread.txt in the user's data folder (the
+# program's folder is laid out as build/program, which keeps no data), and the read-me is not
+# shown at the next start. The second
 # start also opens the settings dialog and the About window from the toolbar.
 # QUARRION_E2E_SHOTS=DIR keeps a screenshot of each of the three windows there.
 set -euo pipefail
@@ -22,6 +24,9 @@ cp "$program_dir/quarrion" "$folder/"
 [ -d "$program_dir/images" ] && cp -r "$program_dir/images" "$folder/"
 cp "$source_dir/assets/readme.txt" "$folder/readme.txt"
 map=$work/controls.txt
+export HOME=$work/home
+unset XDG_DATA_HOME
+data=$HOME/.local/share/Quarrion
 
 start() {
   rm -f "$map"
@@ -96,9 +101,10 @@ sleep 0.3
 xdotool mousemove $((X + WIDTH - 90 - 30)) $((Y + HEIGHT - 25)) click 1
 wait_gone "“Quarrion”说明"
 wait_map
-[ -f "$folder/meread.txt" ] || fail "meread.txt was not made"
-[ ! -e "$folder/readme.txt" ] || fail "readme.txt is still there"
-cmp "$source_dir/assets/readme.txt" "$folder/meread.txt" || fail "meread.txt is not the read-me"
+[ -f "$data/meread.txt" ] || fail "meread.txt was not made in the data folder"
+cmp "$source_dir/assets/readme.txt" "$data/meread.txt" || fail "meread.txt is not the read-me"
+cmp "$source_dir/assets/readme.txt" "$folder/readme.txt" || fail "the shipped readme.txt was changed"
+[ ! -e "$folder/meread.txt" ] || fail "the program's folder was written to"
 stop
 
 # ---- second start: straight to the main window ----------------------------------------------

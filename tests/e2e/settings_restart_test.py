@@ -1,8 +1,10 @@
 """Settings, histories and the rule list survive restarts of the real program.
 
 Each run copies the executable and its images into a fresh program folder, starts it under the
-test's own X server, closes the main window the way a window manager does (WM_DELETE_WINDOW)
-and reads system.db with Python's sqlite3, a reader that is not ours.
+test's own X server with a home folder of the test's own, closes the main window the way a window
+manager does (WM_DELETE_WINDOW) and reads system.db with Python's sqlite3, a reader that is not
+ours. A program folder laid out as the build's (no data in it) keeps its data in the home folder;
+a portable one, marked by a file named "portable" or holding a system.db, keeps it beside itself.
 """
 import ctypes
 import os
@@ -52,21 +54,34 @@ def send_delete_window(window_id):
     x11.XCloseDisplay(display)
 
 
-def make_program_folder(root):
+def make_program_folder(root, portable=False):
     folder = os.path.join(root, "program")
     os.makedirs(folder)
     shutil.copy2(os.path.join(PROGRAM_DIR, "quarrion"), folder)
     images = os.path.join(PROGRAM_DIR, "images")
     if os.path.isdir(images):
         shutil.copytree(images, os.path.join(folder, "images"))
+    if portable:
+        open(os.path.join(folder, "portable"), "w").close()
     return folder
 
 
-def run_and_close(folder):
-    """Starts the program in its folder, waits for its window, closes it; the exit code."""
+def listing(folder):
+    """Every file and folder under `folder`, as paths relative to it."""
+    found = set()
+    for parent, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            found.add(os.path.relpath(os.path.join(parent, name), folder))
+    return found
+
+
+def run_and_close(folder, home):
+    """Starts the program in its folder with HOME=home, waits for its window, closes it; the exit code."""
     log = open(os.path.join(os.path.dirname(folder), "program.log"), "wb")
+    env = dict(os.environ, HOME=home)
+    env.pop("XDG_DATA_HOME", None)
     process = subprocess.Popen([os.path.join(folder, "quarrion")], cwd=os.path.dirname(folder),
-                               stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+                               stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
     try:
         window = None
         deadline = time.monotonic() + 30
@@ -102,23 +117,41 @@ def rule_rows(folder):
 class SettingsRestart(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="quarrion-e2e-settings-")
-        self.folder = make_program_folder(self.root)
+        self.home = os.path.join(self.root, "home")
+        self.data = os.path.join(self.home, ".local", "share", "Quarrion")
 
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def test_first_start_creates_the_database_with_defaults(self):
-        self.assertEqual(run_and_close(self.folder), 0)
-        rows = setup_rows(self.folder)
+    def test_first_start_creates_the_database_with_defaults_in_the_data_folder(self):
+        folder = make_program_folder(self.root)
+        shipped = listing(folder)
+        self.assertEqual(run_and_close(folder, self.home), 0)
+        rows = setup_rows(self.data)
         for key, value in {"BlankLink": "1", "BlankIndent": "1", "CleanHtml": "1", "MulScreen": "",
                            "Screen": "0", "ConnectModel": "0"}.items():
             self.assertEqual(rows.get(key), value, key)
         self.assertFalse(any(key.startswith(("Find", "FilterCode")) for key in rows))
-        self.assertTrue(rule_rows(self.folder), "the preset rules of a new database")
+        self.assertTrue(rule_rows(self.data), "the preset rules of a new database")
+        self.assertEqual(listing(folder), shipped, "the program's folder was written to")
 
     def test_settings_histories_and_rules_survive_restarts(self):
-        self.assertEqual(run_and_close(self.folder), 0)
-        rules = rule_rows(self.folder)
+        for portable in (False, True):
+            with self.subTest(portable=portable):
+                root = tempfile.mkdtemp(dir=self.root)
+                home = os.path.join(root, "home")
+                folder = make_program_folder(root, portable)
+                shipped = listing(folder)
+                data = folder if portable else os.path.join(home, ".local", "share", "Quarrion")
+                self.check_restarts(folder, home, data)
+                if portable:
+                    self.assertFalse(os.path.exists(home), "a portable program wrote to the home folder")
+                else:
+                    self.assertEqual(listing(folder), shipped, "the program's folder was written to")
+
+    def check_restarts(self, folder, home, data):
+        self.assertEqual(run_and_close(folder, home), 0)
+        rules = rule_rows(data)
         self.assertGreaterEqual(len(rules), 2)
         ticked = "%d,%d" % (rules[1][0], rules[0][0])
         stored = {
@@ -129,24 +162,45 @@ class SettingsRestart(unittest.TestCase):
             "Find2": "b", "Replace2": "", "Regular2": "0", "Case2": "1",
             "FilterCode1": "'\"<噪>", "FilterModel1": "1",
         }
-        with sqlite3.connect(os.path.join(self.folder, "system.db")) as db:
+        with sqlite3.connect(os.path.join(data, "system.db")) as db:
             for key, value in stored.items():
                 db.execute("DELETE FROM setup WHERE name=?", (key,))
                 db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
             db.execute("INSERT INTO screen (name,expression,sort) VALUES (?,?,?)",
                        ("新规则", "https://x.example.com/*", 99))
-        rules = rule_rows(self.folder)
+        rules = rule_rows(data)
         for run in range(2):
-            self.assertEqual(run_and_close(self.folder), 0)
-            rows = setup_rows(self.folder)
+            self.assertEqual(run_and_close(folder, home), 0)
+            rows = setup_rows(data)
             for key, value in stored.items():
                 self.assertEqual(rows.get(key), value, "%s after run %d" % (key, run + 1))
-            self.assertEqual(rule_rows(self.folder), rules)
+            self.assertEqual(rule_rows(data), rules)
+
+    def test_a_folder_holding_a_database_keeps_using_it(self):
+        # A program folder used before data folders existed: its system.db stays where it is.
+        folder = make_program_folder(self.root, portable=True)
+        self.assertEqual(run_and_close(folder, self.home), 0)
+        os.remove(os.path.join(folder, "portable"))
+        with sqlite3.connect(os.path.join(folder, "system.db")) as db:
+            db.execute("INSERT INTO setup (name,value) VALUES ('TipTime','5')")
+        self.assertEqual(run_and_close(folder, self.home), 0)
+        self.assertEqual(setup_rows(folder).get("TipTime"), "5")
+        self.assertFalse(os.path.exists(self.home))
 
     def test_unusable_database_still_starts_and_closes(self):
-        os.mkdir(os.path.join(self.folder, "system.db"))  # stops root too
-        self.assertEqual(run_and_close(self.folder), 0)
-        self.assertTrue(os.path.isdir(os.path.join(self.folder, "system.db")))
+        folder = make_program_folder(self.root)
+        os.makedirs(os.path.join(self.data, "system.db"))  # stops root too
+        self.assertEqual(run_and_close(folder, self.home), 0)
+        self.assertTrue(os.path.isdir(os.path.join(self.data, "system.db")))
+
+    def test_a_data_folder_that_cannot_be_made_still_starts_and_closes(self):
+        folder = make_program_folder(self.root)
+        shipped = listing(folder)
+        with open(self.home, "w"):  # a file where the home folder should be: even root cannot make the data folder
+            pass
+        self.assertEqual(run_and_close(folder, self.home), 0)
+        self.assertTrue(os.path.isfile(self.home))
+        self.assertEqual(listing(folder), shipped)
 
 
 if __name__ == "__main__":

@@ -28,7 +28,7 @@ copy text/html '<h2>Title</h2><p>first <b>alpha</b></p><script>var x = 1;</scrip
 copy text/html '<html><head><title>t</title></head><body><div>Tom &amp; Jerry</div></body></html>'
 sleep 0.5
 
-python3 - "$dir/record.txt" <<'PY'
+python3 - "$data/record.txt" <<'PY'
 import sys
 data = open(sys.argv[1], encoding="utf-8", newline="").read()
 assert "\r\n" in data, f"line feeds are not written as CR LF: {data!r}"

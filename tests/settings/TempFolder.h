@@ -1,5 +1,6 @@
 #pragma once
-// A scratch program folder for one test: created empty, made the program's folder, removed after.
+// A scratch portable program folder for one test: created empty, made the program's folder (and
+// so the data and share folder), removed after.
 
 #include "common/ProgramPath.h"
 
@@ -14,10 +15,10 @@ public:
         std::random_device random;
         path_ = std::filesystem::temp_directory_path() / ("quarrion-settings-" + std::to_string(random()));
         std::filesystem::create_directories(path_);
-        constant::setSelfPath(path_);
+        constant::setPortableFolder(path_);
     }
     ~TempFolder() {
-        constant::setSelfPath({});
+        constant::setPortableFolder({});
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

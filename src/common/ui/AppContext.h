@@ -61,5 +61,5 @@ struct AppContext {
     StatusLine& status;
     Dialogs& dialogs;
     CaptureControl& capture;
-    QString programDir; // the folder of the running executable
+    QString programDir; // the folder of the shipped files (images/); written files go to constant::dataFolder()
 };

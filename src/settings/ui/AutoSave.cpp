@@ -1,5 +1,6 @@
 #include "settings/ui/AutoSave.h"
 
+#include "common/ProgramPath.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "settings/AutoSave.h"
@@ -26,7 +27,7 @@ QString runAutoSave(const AppContext& context, const QString& boxText, std::span
         input.isAutoSave != 0 && input.intModel == 1 ? boxText.toStdU32String() : std::u32string();
     input.text = box;
     input.records = records;
-    input.folder = std::filesystem::path(context.programDir.toStdU16String());
+    input.folder = constant::dataFolder();
     input.encoding = context.state.strCode.toStdString();
 
     const AutoSaveResult result = autoSaveCaptureDatas(input);

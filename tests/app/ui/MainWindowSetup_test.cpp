@@ -24,9 +24,9 @@ class MainWindowSetup : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        constant::setSelfPath(dir.path().toStdString());
+        constant::setPortableFolder(dir.path().toStdString());
     }
-    void TearDown() override { constant::setSelfPath({}); }
+    void TearDown() override { constant::setPortableFolder({}); }
 
     std::unique_ptr<MainWindow> start() {
         auto window = std::make_unique<MainWindow>(

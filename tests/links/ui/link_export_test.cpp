@@ -2,6 +2,7 @@
 // status line.
 #include "links/ui/LinkExport.h"
 
+#include "common/ProgramPath.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
 #include "settings/ui/AutoSave.h"
@@ -60,6 +61,7 @@ protected:
                ("quarrion-linkexport-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "images");
+        constant::setDataFolder(dir_); // auto-save writes there
         context_ = std::make_unique<AppContext>(
             AppContext{state_, status_, dialogs_, capture_, QString::fromStdU16String(dir_.u16string())});
         publicMethods::setUrlOpener([this](const QUrl& url) {
@@ -69,6 +71,7 @@ protected:
     }
     void TearDown() override {
         publicMethods::setUrlOpener({});
+        constant::setDataFolder({});
         fs::remove_all(dir_);
     }
     QString path(const char* name) const { return QString::fromStdU16String((dir_ / name).u16string()); }
