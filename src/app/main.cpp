@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.quarrion")); // its menu entry and icon
     publicMethods::installFontSubstitutions();
     readme(); // the start-up notes, when readme.txt is there; the main window comes after
     MainWindow window{QString()}; // the data and share folders of this copy (common/ProgramPath.h)

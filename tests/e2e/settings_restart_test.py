@@ -143,13 +143,15 @@ class SettingsRestart(unittest.TestCase):
                 folder = make_program_folder(root, portable)
                 shipped = listing(folder)
                 data = folder if portable else os.path.join(home, ".local", "share", "Quarrion")
-                self.check_restarts(folder, home, data)
+                self.check_restarts(folder, home, data, renew=not portable)
                 if portable:
                     self.assertFalse(os.path.exists(home), "a portable program wrote to the home folder")
                 else:
                     self.assertEqual(listing(folder), shipped, "the program's folder was written to")
 
-    def check_restarts(self, folder, home, data):
+    def check_restarts(self, folder, home, data, renew):
+        """With `renew`, each restart runs from a new copy of the program folder, as after
+        rm -rf build and a new build."""
         self.assertEqual(run_and_close(folder, home), 0)
         rules = rule_rows(data)
         self.assertGreaterEqual(len(rules), 2)
@@ -170,6 +172,9 @@ class SettingsRestart(unittest.TestCase):
                        ("新规则", "https://x.example.com/*", 99))
         rules = rule_rows(data)
         for run in range(2):
+            if renew:
+                shutil.rmtree(folder)
+                make_program_folder(os.path.dirname(folder))
             self.assertEqual(run_and_close(folder, home), 0)
             rows = setup_rows(data)
             for key, value in stored.items():

@@ -15,6 +15,9 @@
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
+#include <fstream>
+#include <set>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -228,4 +231,73 @@ TEST_F(MainWindowSetup, AnUnusableProgramFolderRunsOnDefaults) {
         window->close();
     }
     EXPECT_TRUE(std::filesystem::is_directory(db()));
+}
+
+namespace {
+
+/// An installed copy: the executable's folder holds nothing else, the shipped files lie in
+/// share/quarrion beside it, and the data folder comes from XDG_DATA_HOME.
+class InstalledMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
+        std::filesystem::create_directories(root / "usr" / "bin");
+        std::filesystem::create_directories(root / "usr" / "share" / "quarrion" / "images");
+        constant::setPortableFolder({});
+        constant::setSelfPath(root / "usr" / "bin");
+        oldXdg = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "xdg").string()));
+    }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", oldXdg);
+        constant::setPortableFolder({});
+    }
+    std::unique_ptr<MainWindow> start() {
+        auto window = std::make_unique<MainWindow>(
+            QString(), [] { return std::make_unique<clipboard::MemoryClipboard>(); }, &dialogs);
+        window->show();
+        return window;
+    }
+    /// Every path under the installed prefix.
+    std::set<std::filesystem::path> installed() const {
+        std::set<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "usr"))
+            paths.insert(entry.path());
+        return paths;
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path root;
+    QByteArray oldXdg;
+    FixedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(InstalledMainWindow, SettingsSurviveARestartInTheDataFolder) {
+    const auto shipped = installed();
+    {
+        auto window = start();
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / "xdg" / "Quarrion" / "system.db"));
+        window->findChild<QComboBox*>("ctrl_comConnectModel")->setCurrentIndex(2);
+        window->close();
+    }
+    auto window = start();
+    EXPECT_EQ(window->appState().intConnectModel, 2);
+    EXPECT_FALSE(window->statusArea()->toPlainText().contains(QStringLiteral("system.db")));
+    window->close();
+    EXPECT_EQ(installed(), shipped) << "nothing is written beside an installed program";
+}
+
+TEST_F(InstalledMainWindow, ADataFolderThatCannotBeMadeRunsOnDefaults) {
+    // A file where the data folder's parent should be: not even root can make the folder.
+    std::ofstream(root / "xdg") << "file";
+    auto window = start();
+    EXPECT_EQ(window->appState().intTipTime, 8);
+    EXPECT_EQ(window->appState().listScreenNames, QStringList{"【自定义规则】"});
+    const QString status = window->statusArea()->toPlainText();
+    EXPECT_EQ(status.count(QStringLiteral("无法打开或创建设置数据库")), 1) << status.toStdString();
+    window->close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "xdg"));
 }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Debian package: CPack builds it from the build tree, lintian finds no error in it, and the
+# program unpacked from it (dpkg-deb -x into a temporary root, not installed) starts with a home
+# folder of its own: the read-me from its share folder comes first, then the main window, which
+# captures a copy made by xclip; everything it writes lands in the home folder's data folder and
+# nothing in the unpacked tree.
+source "$(dirname "$0")/e2e-common.sh"
+binary_dir=${QUARRION_BINARY_DIR:?}
+root=$dir/root
+id=com.example.quarrion
+
+cpack -G DEB --config "$binary_dir/CPackConfig.cmake" -B "$dir/out" >"$dir/cpack.log" 2>&1 ||
+  { cat "$dir/cpack.log" >&2; fail "cpack did not build the package"; }
+deb=$(ls "$dir"/out/quarrion_*.deb) || fail "no .deb was made"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libpcre2-32-0 libxlsxwriter fonts-noto-cjk; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+
+# Exit status 1: a tag of error level; 2: lintian itself failed.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$dir/lintian.log" 2>&1 ||
+  { cat "$dir/lintian.log" >&2; fail "lintian reports errors"; }
+
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the menu entry is not valid"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$dir/appstream.log" 2>&1 ||
+  { cat "$dir/appstream.log" >&2; fail "the metainfo is not valid"; }
+for size in 16 22 24 32 48 64 128; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size} px icon"
+done
+[ -f "$root/usr/share/quarrion/images/Template.html" ] || fail "the export template is not shipped"
+[ -f "$root/usr/share/quarrion/readme.txt" ] || fail "the read-me is not shipped"
+find "$root" | sort >"$dir/unpacked.txt"
+
+keep_x_client
+QUARRION_E2E_CONTROL_MAP="$map" "$root/usr/bin/quarrion" >"$dir/stdout.txt" 2>&1 </dev/null &
+app=$!
+pids+=($app)
+
+# The read-me of the share folder; "不再显示本窗口" and "关闭" in its bottom row, inset 90 pixels.
+readme=
+for _ in $(seq 150); do
+  readme=$(window_titled "“Quarrion”说明")
+  [ -n "$readme" ] && break
+  kill -0 "$app" 2>/dev/null || fail "the program ended before its read-me showed"
+  sleep 0.2
+done
+[ -n "$readme" ] || fail "the read-me did not show"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$readme")"
+xdotool mousemove $((X + 90 + 8)) $((Y + HEIGHT - 25)) click 1
+sleep 0.3
+xdotool mousemove $((X + WIDTH - 90 - 30)) $((Y + HEIGHT - 25)) click 1
+wait_for "$map"
+
+click "ctrl_multiSource#1" # " 文本捕获 "
+click ctrl_butStart
+sleep 0.5
+printf '%s' "装好的程序 captured" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+  grep -q "装好的程序 captured" "$data/record.txt" 2>/dev/null && break
+  sleep 0.2
+done
+grep -q "装好的程序 captured" "$data/record.txt" 2>/dev/null || fail "the copy was not captured into $data/record.txt"
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+
+[ -f "$data/system.db" ] || fail "no system.db in the data folder"
+cmp "$root/usr/share/quarrion/readme.txt" "$data/meread.txt" || fail "the read-me opt-out is not in the data folder"
+find "$root" | sort | diff "$dir/unpacked.txt" - || fail "the program wrote into its installed tree"
+echo "1 passed, 0 failed"
