@@ -24,8 +24,12 @@ add_custom_command(OUTPUT ${QUARRION_BATCH_MAN}
             -P ${CMAKE_SOURCE_DIR}/cmake/QuarrionBatchMan.cmake
     DEPENDS quarrion-batch ${CMAKE_SOURCE_DIR}/cmake/QuarrionBatchMan.cmake
     COMMENT "Writing the quarrion-batch man page")
-add_custom_target(quarrion_batch_man ALL DEPENDS ${QUARRION_BATCH_MAN})
-install(FILES ${QUARRION_BATCH_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Installed compressed, as Debian's policy asks of manual pages.
+add_custom_command(OUTPUT ${QUARRION_BATCH_MAN}.gz
+    COMMAND gzip -9nkf ${QUARRION_BATCH_MAN}
+    DEPENDS ${QUARRION_BATCH_MAN})
+add_custom_target(quarrion_batch_man ALL DEPENDS ${QUARRION_BATCH_MAN}.gz)
+install(FILES ${QUARRION_BATCH_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 # Install rules of the command, kept apart from the program's own.
