@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    publicMethods::installFontSubstitutions();
+    publicMethods::installApplicationFont();
     readme(); // the start-up notes, when readme.txt is there; the main window comes after
     MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
     window.show();

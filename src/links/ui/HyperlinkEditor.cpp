@@ -1,6 +1,7 @@
 #include "links/ui/HyperlinkEditor.h"
 
 #include "common/ui/Dialogs.h"
+#include "common/ui/Fonts.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -61,7 +62,7 @@ void HyperlinkEditor::initUI() {
 
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    const int charWidth = QFontMetrics(font()).averageCharWidth();
+    const int charWidth = publicMethods::charsWidth(QFontMetrics(font()), 1);
     str_type = new QLabel(qs(values_.type), this);
     str_type->setObjectName("str_type");
     str_type->setStyleSheet(QStringLiteral("color: blue;"));

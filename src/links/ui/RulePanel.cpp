@@ -3,6 +3,7 @@
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
 #include "links/CompositeLayout.h"
 #include "links/Patterns.h"
@@ -55,7 +56,7 @@ QComboBox* fixedList(QWidget* parent, const char* name, int chars) {
 QLineEdit* entry(QWidget* parent, const char* name, int chars) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * chars);
+    edit->setMinimumWidth(publicMethods::charsWidth(QFontMetrics(edit->font()), chars));
     return edit;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
 #include "links/ui/ScreenManager.h"
 
@@ -49,7 +50,7 @@ QComboBox* readOnlyList(QWidget* parent, const char* name, const QStringList& it
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
     list->addItems(items);
-    if (chars > 0) list->setFixedWidth(list->fontMetrics().averageCharWidth() * chars + 26);
+    if (chars > 0) list->setFixedWidth(publicMethods::charsWidth(list->fontMetrics(), chars) + 26);
     return list;
 }
 
@@ -144,7 +145,7 @@ void ScreenEditer::initUI() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const int width = fontMetrics().averageCharWidth() * 8 + 12;
+    const int width = publicMethods::charsWidth(fontMetrics(), 8) + 12;
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
         b = new QPushButton(caption, this);
         b->setObjectName(name);

@@ -2,6 +2,7 @@
 
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/Images.h"
 #include "links/ui/ScreenEditer.h"
 #include "links/ui/ScreenTableModel.h"
@@ -116,7 +117,7 @@ void ScreenManager::initUI_List() {
 void ScreenManager::initUI_Bottom() {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    const int width = fontMetrics().averageCharWidth() * 12 + 12;
+    const int width = publicMethods::charsWidth(fontMetrics(), 12) + 12;
     auto add = [&](const char* name, const QString& caption, auto action) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
