@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -129,6 +130,8 @@ QWidget* RulePanel::initUI_Single() {
     QFont noteFont = ctrl_labelNote->font();
     noteFont.setPointSize(10);
     ctrl_labelNote->setFont(noteFont);
+    ctrl_labelNote->setTextFormat(Qt::RichText);
+    ctrl_labelNote->installEventFilter(this);
     upper->addWidget(ctrl_labelNote, 1);
     bands->addLayout(upper);
 
@@ -244,13 +247,13 @@ void RulePanel::onChangeScreen() {
             e->clear();
         for (QComboBox* list : {ctrl_comLocatCode, ctrl_comLocatWord, ctrl_comRemarks})
             list->setCurrentIndex(0);
-        ctrl_labelNote->setText(kCustomNote);
+        showNote(kCustomNote);
         return;
     }
     const auto stored = links::readRule(id);
     if (!stored) {
         // Deleted in the rule manager since the start: keep what the fields hold, usable as a custom rule.
-        ctrl_labelNote->setText(kMissingNote);
+        showNote(kMissingNote);
         return;
     }
     const links::LinkRule& rule = stored->rule;
@@ -261,7 +264,7 @@ void RulePanel::onChangeScreen() {
     ctrl_comLocatCode->setCurrentIndex(rule.excLocat);
     ctrl_comLocatWord->setCurrentIndex(rule.pwLocat);
     ctrl_comRemarks->setCurrentIndex(rule.remarks);
-    ctrl_labelNote->setText(qs(stored->note));
+    showNote(qs(stored->note));
     // A loaded value is read from its start, not scrolled to its end.
     for (QLineEdit* e : {ctrl_textExpression, ctrl_textDomain, ctrl_textExtractionCode, ctrl_textPassword})
         e->setCursorPosition(0);
@@ -302,7 +305,28 @@ void RulePanel::onCheckCode(const QLineEdit* field) {
         status(QStringLiteral("提取码/解压密码填写@1格式不正确@1，请参考正则表达的@2并列格式@2，如：@2XX|XX|XX@2。"));
 }
 
+void RulePanel::showNote(const QString& note) {
+    note_ = note;
+    // A CJK face's natural line is nearly one and a half times its size, where the layout
+    // expects lines close to the size; a fixed pitch of 1.3 times the size gives the note its
+    // three lines in the box the two rows of fields leave.
+    const int pitch = (QFontInfo(ctrl_labelNote->font()).pixelSize() * 13 + 9) / 10;
+    QString html = note.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    ctrl_labelNote->setText(
+        QStringLiteral("<div style=\"line-height:%1px; -qt-line-height-type:fixed;\">%2</div>").arg(pitch).arg(html));
+    updateNoteTip();
+}
+
+void RulePanel::updateNoteTip() {
+    const QRect room = ctrl_labelNote->contentsRect();
+    const bool cut = room.width() > 0 && ctrl_labelNote->heightForWidth(ctrl_labelNote->width()) > ctrl_labelNote->height();
+    AppState& state = context_.state;
+    publicMethods::setOverflowTip(ctrl_labelNote, cut, note_, this, [&state] { return state.intTipTime; }, 40);
+}
+
 bool RulePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ctrl_labelNote && event->type() == QEvent::Resize) updateNoteTip();
     if (event->type() == QEvent::FocusOut) {
         if (watched == ctrl_textExpression)
             onCheckExpression();

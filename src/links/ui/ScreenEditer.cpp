@@ -229,6 +229,10 @@ bool ScreenEditer::initDatas() {
     ctrl_textNote->setPlainText(qs(info->note));
     fillKeywords(ctrl_comExtractionCode, qs(info->extraction), codes);
     fillKeywords(ctrl_comPassword, qs(info->password), passwords);
+    // A loaded value is read from its start, not scrolled to its end.
+    for (QLineEdit* edit : {str_textName, ctrl_textExpression, ctrl_textDomain, ctrl_comExtractionCode->lineEdit(),
+                            ctrl_comPassword->lineEdit()})
+        edit->setCursorPosition(0);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "common/ui/Dialogs.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/Images.h"
+#include "common/ui/ToolTip.h"
 #include "links/ui/ScreenEditer.h"
 #include "links/ui/ScreenTableModel.h"
 #include "links/ui/TableHelpers.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -111,6 +113,8 @@ void ScreenManager::initUI_List() {
     ctrl_treeScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ctrl_treeScreen->verticalScrollBar()->setFixedWidth(16);
     ctrl_treeScreen->viewport()->installEventFilter(this);
+    ctrl_treeScreen->installEventFilter(this);
+    publicMethods::attachCellTips(ctrl_treeScreen, this, [this] { return intTipTime; });
     static_cast<QVBoxLayout*>(layout())->addWidget(ctrl_treeScreen, 1);
 }
 
@@ -257,6 +261,12 @@ void ScreenManager::closeEvent(QCloseEvent* event) {
 }
 
 bool ScreenManager::eventFilter(QObject* watched, QEvent* event) {
+    // Delete does what the delete button does, question included.
+    if (watched == ctrl_treeScreen && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteScreenInfo();
+        return true;
+    }
     if (watched == ctrl_treeScreen->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         onDoubleItem(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
