@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "common/ProgramPath.h"
 #include "common/ui/Fonts.h"
+#include "common/ui/Translations.h"
 #include "settings/ui/ReadmeWindow.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     publicMethods::installApplicationFont();
+    publicMethods::installQtTranslations(QString::fromStdString(constant::STR_SELF_PATH().string()));
     readme(); // the start-up notes, when readme.txt is there; the main window comes after
     MainWindow window(QString::fromStdString(constant::STR_SELF_PATH().string()));
     window.show();
