@@ -27,9 +27,12 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 static void initAppResources() {
     Q_INIT_RESOURCE(quarrion_app);
@@ -204,8 +207,14 @@ void MainWindow::initUIStatus() {
     ctrl_textStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctrl_textStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctrl_textStatus->document()->setDocumentMargin(2);
-    const int lines = QFontMetrics(font).lineSpacing() * 2;
-    ctrl_textStatus->setFixedHeight(lines + 2 * ctrl_textStatus->frameWidth() + 4);
+    // Two lines as the area lays them out: a CJK face's lines are a fraction of a pixel taller
+    // than its rounded line spacing says.
+    QTextDocument sample;
+    sample.setDefaultFont(font);
+    sample.setDocumentMargin(ctrl_textStatus->document()->documentMargin());
+    sample.setPlainText(QStringLiteral("状态\n状态"));
+    ctrl_textStatus->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) +
+                                    2 * ctrl_textStatus->frameWidth());
 }
 
 void MainWindow::initToolTips() {

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,8 +121,10 @@ QWidget* RulePanel::initUI_Single() {
 
     ctrl_labelNote = new QLabel(QStringLiteral("说明"), page);
     ctrl_labelNote->setObjectName("ctrl_labelNote");
-    ctrl_labelNote->setStyleSheet(QStringLiteral("color: green;"));
-    ctrl_labelNote->setFrameStyle(QFrame::Box | QFrame::Raised);
+    // Green through the palette: a style sheet would reset the contents margins set below.
+    QPalette notePalette = ctrl_labelNote->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(Qt::darkGreen));
+    ctrl_labelNote->setPalette(notePalette);
     ctrl_labelNote->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     ctrl_labelNote->setWordWrap(true);
     ctrl_labelNote->setMinimumWidth(120);
@@ -131,6 +134,13 @@ QWidget* RulePanel::initUI_Single() {
     noteFont.setPointSize(10);
     ctrl_labelNote->setFont(noteFont);
     ctrl_labelNote->setTextFormat(Qt::RichText);
+    // Four lines at the pitch showNote gives need 55 of the 56 rows inside a one-pixel raised
+    // edge, with the first line drawn a pixel higher than it falls (a negative margin counts
+    // only when the widget does not also keep a safe area).
+    ctrl_labelNote->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ctrl_labelNote->setLineWidth(1);
+    ctrl_labelNote->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+    ctrl_labelNote->setContentsMargins(1, -1, 0, 0);
     ctrl_labelNote->installEventFilter(this);
     upper->addWidget(ctrl_labelNote, 1);
     bands->addLayout(upper);
@@ -308,9 +318,9 @@ void RulePanel::onCheckCode(const QLineEdit* field) {
 void RulePanel::showNote(const QString& note) {
     note_ = note;
     // A CJK face's natural line is nearly one and a half times its size, where the layout
-    // expects lines close to the size; a fixed pitch of 1.3 times the size gives the note its
-    // three lines in the box the two rows of fields leave.
-    const int pitch = (QFontInfo(ctrl_labelNote->font()).pixelSize() * 13 + 9) / 10;
+    // expects lines close to the size, as 宋体's are; one pixel more than the size gives the
+    // note four lines in the box the two rows of fields leave.
+    const int pitch = QFontInfo(ctrl_labelNote->font()).pixelSize() + 1;
     QString html = note.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     ctrl_labelNote->setText(
@@ -318,9 +328,20 @@ void RulePanel::showNote(const QString& note) {
     updateNoteTip();
 }
 
-void RulePanel::updateNoteTip() {
+bool RulePanel::noteCut() const {
+    // Laid out as the label lays it out; the last line's ink ends a pixel above its line's end.
     const QRect room = ctrl_labelNote->contentsRect();
-    const bool cut = room.width() > 0 && ctrl_labelNote->heightForWidth(ctrl_labelNote->width()) > ctrl_labelNote->height();
+    if (room.width() <= 0) return false;
+    QTextDocument layout;
+    layout.setDefaultFont(ctrl_labelNote->font());
+    layout.setDocumentMargin(0);
+    layout.setHtml(ctrl_labelNote->text());
+    layout.setTextWidth(room.width());
+    return layout.size().height() - 1 > room.height();
+}
+
+void RulePanel::updateNoteTip() {
+    const bool cut = noteCut();
     AppState& state = context_.state;
     publicMethods::setOverflowTip(ctrl_labelNote, cut, note_, this, [&state] { return state.intTipTime; }, 40);
 }

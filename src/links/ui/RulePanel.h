@@ -60,6 +60,8 @@ private:
     /// note that still does not fit is shown whole in a tip.
     void showNote(const QString& note);
     void updateNoteTip();
+    /// Whether the note needs more lines than its box shows.
+    bool noteCut() const;
     QString note_;
 
     AppContext& context_;
