@@ -2,6 +2,7 @@
 #include "common/ui/Translations.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -40,6 +41,8 @@ TEST(QtTranslations, QuestionsAndTheSaveDialogSpeakChinese) {
     ASSERT_TRUE(name && lookIn);
     EXPECT_TRUE(name->text().contains(QStringLiteral("文件名"))) << name->text().toStdString();
     EXPECT_TRUE(lookIn->text().contains(QStringLiteral("查找范围"))) << lookIn->text().toStdString();
+    // The type column of the file list names folders in Chinese too.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("文件夹"));
 }
 
 TEST(QtTranslations, APortableProgramFolderIsLookedInFirst) {
