@@ -139,7 +139,10 @@ void ScreenEditer::initUI() {
     sample.setDefaultFont(ctrl_textNote->font());
     sample.setDocumentMargin(ctrl_textNote->document()->documentMargin());
     sample.setPlainText(QStringLiteral("说明\n说明\n说明"));
-    ctrl_textNote->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) +
+    // The plain-text area counts its margin once more, and a pixel, before it takes three lines
+    // as shown; without that room it offers a scroll bar for a note of three lines.
+    const int margin = static_cast<int>(std::ceil(ctrl_textNote->document()->documentMargin()));
+    ctrl_textNote->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) + margin + 1 +
                                   2 * ctrl_textNote->frameWidth());
     grid->addWidget(ctrl_textNote, line++, 1);
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -99,6 +100,10 @@ QStringList cutControls(QWidget* root) {
                               .arg(fm.height())
                               .arg(room.width())
                               .arg(room.height()));
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
+            // A note of three lines in the area made three lines high shows without scrolling.
+            if (area->document()->lineCount() <= 3 && area->verticalScrollBar()->maximum() > 0)
+                report(w, QStringLiteral("%1 lines need a scroll bar").arg(area->document()->lineCount()));
         } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
             // The line of a drop-down or a spin box is sized by its owner, which is checked instead.
             if (qobject_cast<QLineEdit*>(w) &&
@@ -226,7 +231,7 @@ TEST_F(LayoutFit, EveryWindowShowsItsTextsWhole) {
              dialog->show();
              return dialog.get();
          }},
-        {"rule editor of a long rule",
+        {"rule editor of a preset rule",
          [&]() -> QWidget* {
              auto manager = std::make_unique<ScreenManager>(window.get(), dialogs, folder.path(), 8);
              auto* editer = new ScreenEditer(manager.get(), 8, 1);
