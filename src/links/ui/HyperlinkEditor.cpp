@@ -57,6 +57,8 @@ void HyperlinkEditor::initUI() {
     linkRow->addWidget(new QLabel(QStringLiteral("链接"), this));
     str_hyperlink = new QLineEdit(qs(values_.link), this);
     str_hyperlink->setObjectName("str_hyperlink");
+    // A long link is read from its start, not scrolled to its end.
+    str_hyperlink->setCursorPosition(0);
     linkRow->addWidget(str_hyperlink, 1);
     layout->addLayout(linkRow);
 

@@ -257,6 +257,7 @@ TEST_F(LinkTableTest, RowEditorRefusesShortLinksAndKeepsInnerLineBreaks) {
         auto* ok = editor->findChild<QPushButton*>("ctrl_butOk");
         if (rounds++ == 0) {
             EXPECT_EQ(link->text(), "https://h.test/s/1");
+            EXPECT_EQ(link->cursorPosition(), 0); // read from its start
             EXPECT_EQ(editor->windowTitle(), QStringLiteral("链接编辑窗口"));
             // 300 pixels wide and not resizable: the remark area must not widen it
             EXPECT_EQ(editor->width(), 300);
