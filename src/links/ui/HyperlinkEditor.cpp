@@ -2,6 +2,7 @@
 
 #include "common/ui/Dialogs.h"
 #include "common/ui/Fonts.h"
+#include "common/ui/ToolTip.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -70,6 +71,11 @@ void HyperlinkEditor::initUI() {
     str_type->setStyleSheet(QStringLiteral("color: blue;"));
     str_type->setFrameStyle(QFrame::Box | QFrame::Sunken); // a groove
     str_type->setFixedWidth(15 * charWidth);
+    // A rule name longer than the label shows whole in a tip.
+    publicMethods::setOverflowTip(str_type,
+                                  QFontMetrics(str_type->font()).horizontalAdvance(str_type->text()) >
+                                      str_type->contentsRect().width(),
+                                  str_type->text(), this, [] { return 8; });
     left->addWidget(str_type);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("提取码"), this));
