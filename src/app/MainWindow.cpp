@@ -291,8 +291,9 @@ void MainWindow::setStatusContent(const QString& text, QWidget* embedded, bool c
     // A message longer than the status line's two lines is shown whole in a tip.
     QString plain = ctrl_textStatus->toPlainText();
     plain.remove(QChar::ObjectReplacementCharacter);
-    publicMethods::setOverflowTip(ctrl_textStatus, publicMethods::statusOverflows(ctrl_textStatus), plain, this,
-                                  [this] { return state_.intTipTime; }, 100);
+    publicMethods::setOverflowTip(
+        ctrl_textStatus, publicMethods::statusOverflows(ctrl_textStatus), plain, this,
+        [this] { return state_.intTipTime; }, 100);
 }
 
 void MainWindow::createToolTip(QWidget* control, const QString& text) {

@@ -97,4 +97,3 @@ TEST(TooltipGeometry, WrapLinesBreaksWhereALineWouldGrowPastItsUnits) {
 }
 
 } // namespace
-

@@ -103,4 +103,3 @@ bool statusOverflows(QTextEdit* area) {
 }
 
 } // namespace publicMethods
-

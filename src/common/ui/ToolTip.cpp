@@ -65,8 +65,8 @@ protected:
             break;
         case QEvent::WindowDeactivate:
         case QEvent::Hide:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() &&
-                                                                widget->windowType() != Qt::ToolTip)
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->isWindow() && widget->windowType() != Qt::ToolTip)
                 closeOpenTip();
             break;
         case QEvent::ApplicationStateChange:
@@ -290,4 +290,3 @@ void attachCellTips(QAbstractItemView* view, QWidget* owner, std::function<int()
 }
 
 } // namespace publicMethods
-

@@ -6,8 +6,8 @@
 
 #include "common/TooltipGeometry.h"
 
-#include <QObject>
 #include <QModelIndex>
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>

@@ -72,10 +72,9 @@ void HyperlinkEditor::initUI() {
     str_type->setFrameStyle(QFrame::Box | QFrame::Sunken); // a groove
     str_type->setFixedWidth(15 * charWidth);
     // A rule name longer than the label shows whole in a tip.
-    publicMethods::setOverflowTip(str_type,
-                                  QFontMetrics(str_type->font()).horizontalAdvance(str_type->text()) >
-                                      str_type->contentsRect().width(),
-                                  str_type->text(), this, [] { return 8; });
+    publicMethods::setOverflowTip(
+        str_type, QFontMetrics(str_type->font()).horizontalAdvance(str_type->text()) > str_type->contentsRect().width(),
+        str_type->text(), this, [] { return 8; });
     left->addWidget(str_type);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("提取码"), this));

@@ -343,7 +343,8 @@ bool RulePanel::noteCut() const {
 void RulePanel::updateNoteTip() {
     const bool cut = noteCut();
     AppState& state = context_.state;
-    publicMethods::setOverflowTip(ctrl_labelNote, cut, note_, this, [&state] { return state.intTipTime; }, 40);
+    publicMethods::setOverflowTip(
+        ctrl_labelNote, cut, note_, this, [&state] { return state.intTipTime; }, 40);
 }
 
 bool RulePanel::eventFilter(QObject* watched, QEvent* event) {

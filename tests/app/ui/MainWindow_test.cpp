@@ -328,7 +328,8 @@ TEST_F(MainWindowTest, TooltipsFollowTheCurrentTipTime) {
 }
 
 TEST_F(MainWindowTest, NoClipboardConnectionIsReportedAndNeverClaimsToListen) {
-    MainWindow blind(folder.path(), [] { return std::unique_ptr<clipboard::ClipboardBackend>(); }, &dialogs);
+    MainWindow blind(
+        folder.path(), [] { return std::unique_ptr<clipboard::ClipboardBackend>(); }, &dialogs);
     const QString prefix = QStringLiteral("无法访问系统剪切板：");
 
     blind.capture();
@@ -389,4 +390,3 @@ TEST_F(MainWindowTest, CommandKeysWorkAndAreNamedInTheirTooltips) {
 }
 
 } // namespace
-

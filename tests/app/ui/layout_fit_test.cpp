@@ -30,8 +30,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -58,7 +58,8 @@ QString caption(const QAbstractButton* button) {
 QStringList cutControls(QWidget* root) {
     QStringList cut;
     auto report = [&](const QWidget* w, const QString& why) {
-        cut << QStringLiteral("%1 (%2): %3").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), why);
+        cut << QStringLiteral("%1 (%2): %3")
+                   .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), why);
     };
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root) || w->width() <= 0) continue;
@@ -202,8 +203,8 @@ TEST_F(LayoutFit, EveryWindowShowsItsTextsWhole) {
         {"main window, link tab",
          [&]() -> QWidget* {
              window->linkTablePanel()->appendRecords(
-                 {{U"https://pan.baidu.com/s/1abcdefghijklmnopqrstuvwxyz0123456789", U"m3x9", U"很长的备注文字很长的备注文字很长的备注",
-                   U"百度网盘"}});
+                 {{U"https://pan.baidu.com/s/1abcdefghijklmnopqrstuvwxyz0123456789", U"m3x9",
+                   U"很长的备注文字很长的备注文字很长的备注", U"百度网盘"}});
              return window.get();
          }},
         {"main window, text tab",
@@ -250,7 +251,8 @@ TEST_F(LayoutFit, EveryWindowShowsItsTextsWhole) {
         {"link editor",
          [&]() -> QWidget* {
              dialog = std::make_unique<HyperlinkEditor>(
-                 window.get(), dialogs, links::LinkRecord{U"https://pan.baidu.com/s/1abc", U"m3x9", U"备注", U"百度网盘"},
+                 window.get(), dialogs,
+                 links::LinkRecord{U"https://pan.baidu.com/s/1abc", U"m3x9", U"备注", U"百度网盘"},
                  [](links::LinkRecord) {});
              dialog->show();
              return dialog.get();

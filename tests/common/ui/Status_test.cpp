@@ -4,15 +4,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <functional>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -237,4 +237,3 @@ TEST(ToolTipBinding, OneTipAtATimeClosedByAPressAPopupOrAHiddenWindow) {
 }
 
 } // namespace
-

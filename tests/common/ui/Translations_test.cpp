@@ -28,7 +28,7 @@ TEST(QtTranslations, QuestionsAndTheSaveDialogSpeakChinese) {
     ASSERT_FALSE(publicMethods::installQtTranslations(QString()).isEmpty());
 
     const auto box = questionBox(nullptr, QStringLiteral("新建捕获任务"), QStringLiteral("是否真的要新建任务？"),
-                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(shown(box->button(QMessageBox::Yes)), QStringLiteral("是"));
     EXPECT_EQ(shown(box->button(QMessageBox::No)), QStringLiteral("否"));
     EXPECT_EQ(shown(box->button(QMessageBox::Cancel)), QStringLiteral("取消"));
