@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTextBlockFormat>

@@ -324,7 +324,9 @@ void RulePanel::showNote(const QString& note) {
     QString html = note.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     ctrl_labelNote->setText(
-        QStringLiteral("<div style=\"line-height:%1px; -qt-line-height-type:fixed;\">%2</div>").arg(pitch).arg(html));
+        QStringLiteral("<div style=\"line-height:%1px; -qt-line-height-type:fixed; white-space:pre-wrap;\">%2</div>")
+            .arg(pitch)
+            .arg(html));
     updateNoteTip();
 }
 
