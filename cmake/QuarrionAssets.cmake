@@ -1,7 +1,7 @@
 # Files of the runnable program folder that are made or copied at build time, and the
 # application icon built into the program.
 
-# ---- images/: icons made from the Adwaita theme after assets/images/icons.txt ---------------------
+# ---- images/: icons made from the Tango theme after assets/images/icons.txt ---------------------
 set(QUARRION_ICON_TABLE ${CMAKE_SOURCE_DIR}/assets/images/icons.txt)
 set(QUARRION_IMAGE_OUTPUTS)
 file(STRINGS ${QUARRION_ICON_TABLE} icon_lines REGEX "^[^# ]")

@@ -25,11 +25,15 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 static void initAppResources() {
     Q_INIT_RESOURCE(quarrion_app);
@@ -42,6 +46,14 @@ QString qs(std::string_view text) {
 }
 
 const QString kListeningSuffix = QStringLiteral("【监听中】");
+
+// Said when no clipboard connection can be made at all, with the reason, so that the program
+// never claims to listen while it cannot read anything.
+QString noClipboardMessage() {
+    std::string reason = clipboard::platformBackendError();
+    if (reason.empty()) reason = "无法建立剪切板连接";
+    return qs(constant::STR_CLIPBOARD_UNAVAILABLE).replace(QStringLiteral("{}"), QString::fromStdString(reason));
+}
 
 QFrame* verticalSeparator(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -204,16 +216,31 @@ void MainWindow::initUIStatus() {
     ctrl_textStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctrl_textStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ctrl_textStatus->document()->setDocumentMargin(2);
-    const int lines = QFontMetrics(font).lineSpacing() * 2;
-    ctrl_textStatus->setFixedHeight(lines + 2 * ctrl_textStatus->frameWidth() + 4);
+    // Two lines as the area lays them out: a CJK face's lines are a fraction of a pixel taller
+    // than its rounded line spacing says.
+    QTextDocument sample;
+    sample.setDefaultFont(font);
+    sample.setDocumentMargin(ctrl_textStatus->document()->documentMargin());
+    sample.setPlainText(QStringLiteral("状态\n状态"));
+    ctrl_textStatus->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) +
+                                    2 * ctrl_textStatus->frameWidth());
 }
 
 void MainWindow::initToolTips() {
-    createToolTip(ctrl_butNew, QStringLiteral("创建新的捕获任务\n将@2清除@2捕获到的@2数据@2"));
-    createToolTip(ctrl_butCapture, QStringLiteral("@1捕获@1当前剪切板中数据"));
+    // The commands used most get keys of their own, named in their tooltips.
+    auto withKey = [](QToolButton* button, const QKeySequence& key, const QString& tip) {
+        button->setShortcut(key);
+        return tip + QStringLiteral("\n快捷键：@2%1@2").arg(key.toString(QKeySequence::NativeText));
+    };
+    createToolTip(ctrl_butNew, withKey(ctrl_butNew, QKeySequence(Qt::CTRL | Qt::Key_N),
+                                       QStringLiteral("创建新的捕获任务\n将@2清除@2捕获到的@2数据@2")));
+    createToolTip(ctrl_butCapture,
+                  withKey(ctrl_butCapture, QKeySequence(Qt::Key_F5), QStringLiteral("@1捕获@1当前剪切板中数据")));
     createToolTip(ctrl_butStart,
-                  QStringLiteral("开始进入剪切板@1监听模式@1\n当剪切板内容@2发生变化@2时自动@2捕获@2数据"));
-    createToolTip(ctrl_butStop, QStringLiteral("@1停止监听@1剪切板内容"));
+                  withKey(ctrl_butStart, QKeySequence(Qt::Key_F9),
+                          QStringLiteral("开始进入剪切板@1监听模式@1\n当剪切板内容@2发生变化@2时自动@2捕获@2数据")));
+    createToolTip(ctrl_butStop,
+                  withKey(ctrl_butStop, QKeySequence(Qt::Key_F10), QStringLiteral("@1停止监听@1剪切板内容")));
     createToolTip(ctrl_butScreen, QStringLiteral("打开@1链接筛选管理@1窗口\n允许修改、添加、删除@2筛选规则@2"));
     createToolTip(ctrl_butSetup, QStringLiteral("打开@1软件设置@1窗口"));
 }
@@ -270,6 +297,12 @@ void MainWindow::setIcon(int model) {
 
 void MainWindow::setStatusContent(const QString& text, QWidget* embedded, bool cleare) {
     publicMethods::setStatusContent(ctrl_textStatus, text, embedded, cleare);
+    // A message longer than the status line's two lines is shown whole in a tip.
+    QString plain = ctrl_textStatus->toPlainText();
+    plain.remove(QChar::ObjectReplacementCharacter);
+    publicMethods::setOverflowTip(
+        ctrl_textStatus, publicMethods::statusOverflows(ctrl_textStatus), plain, this,
+        [this] { return state_.intTipTime; }, 100);
 }
 
 void MainWindow::createToolTip(QWidget* control, const QString& text) {
@@ -287,8 +320,12 @@ clipboard::ClipboardBackend* MainWindow::uiClipboard() {
 }
 
 void MainWindow::capture() {
-    clipboard::ClipboardRead read;
-    if (auto* backend = uiClipboard()) read = clipboard::getClipboardText(*backend, commonSettings_->isFormatText());
+    clipboard::ClipboardBackend* backend = uiClipboard();
+    if (!backend) {
+        setStatusContent(noClipboardMessage());
+        return;
+    }
+    const clipboard::ClipboardRead read = clipboard::getClipboardText(*backend, commonSettings_->isFormatText());
     // A failed read is the empty text; secret content is never taken in.
     const std::u32string text = read.secret ? std::u32string() : read.text;
     handleMethod(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
@@ -296,6 +333,10 @@ void MainWindow::capture() {
 
 void MainWindow::start(int info) {
     if (state_.isListening) return;
+    if (!uiClipboard()) {
+        setStatusContent(noClipboardMessage());
+        return;
+    }
     if (state_.isAutoCapture == 1 && info == 1) capture();
 
     reapPollers();

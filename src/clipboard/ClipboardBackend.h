@@ -50,5 +50,8 @@ public:
 
 /// The backend of this platform: X11 on Linux, Win32 on Windows. Nothing when no display is reachable.
 std::unique_ptr<ClipboardBackend> createPlatformBackend();
+/// Why createPlatformBackend gives nothing, in words for the user (UTF-8); empty when it can
+/// make a backend.
+std::string platformBackendError();
 
 } // namespace clipboard

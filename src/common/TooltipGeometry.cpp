@@ -38,4 +38,25 @@ Size tipSize(std::u32string_view text) {
             static_cast<int>(info.lines * kLineHeight + 4 + 1)};
 }
 
+std::u32string wrapLines(std::u32string_view text, size_t maxUnits) {
+    std::u32string out;
+    out.reserve(text.size() + text.size() / 16);
+    size_t units = 0;
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            out += c;
+            units = 0;
+            continue;
+        }
+        const size_t width = publicMethods::getTextRealLen(std::u32string_view(&c, 1));
+        if (units > 0 && units + width > maxUnits) {
+            out += U'\n';
+            units = 0;
+        }
+        out += c;
+        units += width;
+    }
+    return out;
+}
+
 } // namespace tooltip

@@ -2,6 +2,7 @@
 // Sizes of a tooltip window, computed from its text alone so the formula is testable without a display.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace publicMethods {
@@ -34,5 +35,8 @@ inline constexpr int kLineHeight = 12;
 TextInfo getTextInfo(std::u32string_view text);
 /// Width L*6 + 4 + M*2 + 1, height lines*12 + 4 + 1 pixels.
 Size tipSize(std::u32string_view text);
+/// Plain text broken into lines of at most `maxUnits` display units (a line break where a line
+/// would grow longer), for a tip that shows a text too long for its box.
+std::u32string wrapLines(std::u32string_view text, size_t maxUnits);
 
 } // namespace tooltip

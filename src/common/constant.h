@@ -106,6 +106,9 @@ inline constexpr std::string_view STR_EXPORT_FAILED = "导出失败：无法写�
 inline constexpr std::string_view STR_EXPORT_UNMAPPABLE = "导出失败：编码“@1{}@1”无法表示其中的某些字符，未写入“@2{}@2”文件！";
 // Caption of the button after an export message that opens the file just written.
 inline constexpr std::string_view STR_OPEN_FILE_BUTTON = " 打开 ";
+// No clipboard connection could be made at all (no X display, e.g. Wayland without XWayland).
+inline constexpr std::string_view STR_CLIPBOARD_UNAVAILABLE = "无法访问系统剪切板：{}";
+inline constexpr std::string_view STR_NO_X_DISPLAY = "未设置 DISPLAY，找不到 X 显示（Wayland 桌面需要 XWayland）";
 // Suggestions of the rule editor's keyword drop-downs; the user may type anything else.
 inline constexpr std::array<std::string_view, 5> LIST_STR_COMBOBOX_EXTRACTION_CODE = {
     "", "提取码|密码", "提取密码|提取码|密码", "提取码", "密码"};

@@ -78,4 +78,22 @@ TEST(TooltipGeometry, FinalLineBreakAddsNoLineButEmptyInnerLinesCount) {
     EXPECT_EQ(info.markers, 3u);
 }
 
+TEST(TooltipGeometry, WrapLinesBreaksWhereALineWouldGrowPastItsUnits) {
+    struct Case {
+        std::u32string_view text;
+        size_t units;
+        std::u32string_view wrapped;
+    };
+    const Case cases[] = {
+        {U"abcdef", 4, U"abcd\nef"},
+        {U"中文中文", 5, U"中文\n中文"}, // a Chinese character never splits across the limit
+        {U"ab中", 3, U"ab\n中"},
+        {U"ab\ncdefg", 3, U"ab\ncde\nfg"}, // existing breaks restart the count
+        {U"abc", 3, U"abc"},
+        {U"中", 1, U"中"}, // a character wider than the limit still stands on its own line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tooltip::wrapLines(c.text, c.units), c.wrapped) << c.units;
+}
+
 } // namespace

@@ -146,4 +146,8 @@ std::unique_ptr<ClipboardBackend> createPlatformBackend() {
     return std::make_unique<Win32Clipboard>();
 }
 
+std::string platformBackendError() {
+    return {};
+}
+
 } // namespace clipboard

@@ -469,4 +469,20 @@ std::unique_ptr<ClipboardBackend> createPlatformBackend() {
     return X11Clipboard::create();
 }
 
+std::string platformBackendError() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return std::string(constant::STR_NO_X_DISPLAY);
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    std::string reason;
+    if (const int error = c ? xcb_connection_has_error(c) : -1; error != 0) {
+        reason = "无法连接 X 显示“" + std::string(display) + "”（xcb 错误 " + std::to_string(error) + "）";
+    } else if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+               !ext || !ext->present) {
+        reason = "X 显示“" + std::string(display) + "”没有 XFIXES 扩展";
+    }
+    if (c) xcb_disconnect(c);
+    return reason;
+}
+
 } // namespace clipboard

@@ -3,12 +3,19 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+std::unique_ptr<QMessageBox> questionBox(QWidget* parent, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title, text, buttons, parent);
+    box->setDefaultButton(QMessageBox::Yes);
+    return box;
+}
+
 bool WidgetDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return questionBox(parent, title, text, QMessageBox::Yes | QMessageBox::No)->exec() == QMessageBox::Yes;
 }
 
 Dialogs::Answer WidgetDialogs::askYesNoCancel(QWidget* parent, const QString& title, const QString& text) {
-    switch (QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (questionBox(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;

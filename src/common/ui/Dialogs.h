@@ -2,8 +2,11 @@
 // Every question box, error box and save dialog of the program goes through this seam, so that
 // widget tests answer them with a script instead of blocking on a real modal window.
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QWidget;
 
@@ -24,6 +27,10 @@ public:
     virtual QString savePath(QWidget* parent, const QString& title, const QString& initialName,
                              const QStringList& filters, const QString& defaultSuffix) = 0;
 };
+
+/// The question box the real dialogs show, before it runs.
+std::unique_ptr<QMessageBox> questionBox(QWidget* parent, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons);
 
 /// The real boxes (QMessageBox, QFileDialog).
 class WidgetDialogs final : public Dialogs {

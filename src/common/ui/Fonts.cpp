@@ -1,6 +1,8 @@
 #include "common/ui/Fonts.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace publicMethods {
@@ -15,6 +17,20 @@ void installFontSubstitutions() {
                                 QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("幼圆"),
                                {QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+}
+
+void installApplicationFont() {
+    installFontSubstitutions();
+    // A Latin default face (DejaVu Sans) would size every control for its own lines while the
+    // Chinese text falls back to a taller CJK face and gets cut; one CJK face for all text
+    // keeps the sizes Qt works out and the text drawn in agreement.
+    QFont font(QStringLiteral("宋体"), 9);
+    font.setWeight(QFont::Normal);
+    QApplication::setFont(font);
+}
+
+int charsWidth(const QFontMetrics& metrics, int chars) {
+    return metrics.horizontalAdvance(QLatin1Char('0')) * chars;
 }
 
 } // namespace publicMethods

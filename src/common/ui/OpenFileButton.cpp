@@ -4,6 +4,7 @@
 #include "settings/ui/SystemOpen.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace publicMethods {
@@ -16,6 +17,8 @@ QPushButton* openFileButton(const QString& path) {
     button->setFont(QFont(QStringLiteral("宋体"), 9));
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { color: #0000EE; border: none; padding: 0; }"));
+    // No taller than a line of text, so that it fits in the status line's second line.
+    button->setFixedHeight(QFontMetrics(button->font()).height());
     QObject::connect(button, &QPushButton::clicked, button, [path] { openFile(path); });
     return button;
 }

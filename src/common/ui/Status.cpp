@@ -78,6 +78,9 @@ void setStatusContent(QTextEdit* area, const QString& text, QWidget* embedded, b
         placeholder.setName(kPlaceholderName);
         placeholder.setWidth(embedded->width());
         placeholder.setHeight(embedded->height());
+        // Standing on the line's bottom instead of its baseline, a control no taller than the
+        // line leaves the line's height alone, so the message keeps its two lines.
+        placeholder.setVerticalAlignment(QTextCharFormat::AlignBottom);
         area->setProperty("quarrionEmbeddedPos", cursor.position());
         cursor.insertImage(placeholder);
         area->setProperty(kEmbeddedProperty, QVariant::fromValue(static_cast<QObject*>(embedded)));
@@ -90,6 +93,13 @@ void setStatusContent(QTextEdit* area, const QString& text, QWidget* embedded, b
             });
         }
     }
+}
+
+bool statusOverflows(QTextEdit* area) {
+    const int room = area->viewport()->height();
+    if (area->document()->size().height() > room) return true;
+    const QWidget* embedded = statusEmbedded(area);
+    return embedded && (embedded->geometry().bottom() >= room || embedded->geometry().top() < 0);
 }
 
 } // namespace publicMethods

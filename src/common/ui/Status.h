@@ -22,5 +22,7 @@ void setStatusContent(QTextEdit* area, const QString& text, QWidget* embedded = 
 
 /// The control currently embedded in the area, if any.
 QWidget* statusEmbedded(QTextEdit* area);
+/// Whether the message, or its embedded control, does not fit in the area as it is laid out.
+bool statusOverflows(QTextEdit* area);
 
 } // namespace publicMethods

@@ -2,8 +2,13 @@
 
 #include "common/ui/Status.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,11 +30,67 @@ QFont tipFont() {
     return font;
 }
 
+QPointer<ToolTip>& openTip() {
+    static QPointer<ToolTip> tip;
+    return tip;
+}
+
+void closeOpenTip() {
+    if (ToolTip* tip = openTip()) tip->hidetip();
+}
+
+// Closes the open tip on whatever ends its purpose anywhere in the program. A drop-down list
+// grabs the pointer, so its control never sees the pointer leave: without this a tip would stay
+// over other controls for its whole time, and the next control's tip would open beside it.
+class TipCloser final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!openTip()) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::Wheel:
+            closeOpenTip();
+            break;
+        case QEvent::Show:
+            // Any other window that opens (a popup list, a question, a dialog) covers what the tip explains.
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->isWindow() && widget->windowType() != Qt::ToolTip)
+                closeOpenTip();
+            break;
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->isWindow() && widget->windowType() != Qt::ToolTip)
+                closeOpenTip();
+            break;
+        case QEvent::ApplicationStateChange:
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive) closeOpenTip();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchForTipEnds() {
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    qApp->installEventFilter(new TipCloser(qApp));
+}
+
 } // namespace
 
 ToolTip::ToolTip(QWidget* widget, QWidget* parent, int time)
     : QObject(widget), widget(widget), parent(parent), time(time) {
     setObjectName(kToolTipObjectName);
+    watchForTipEnds();
 }
 
 ToolTip::~ToolTip() {
@@ -41,11 +102,17 @@ tooltip::TextInfo ToolTip::getTextInfo(const QString& text) {
 }
 
 void ToolTip::showtip(const QString& newText) {
+    showtipAt(newText, widget->rect());
+}
+
+void ToolTip::showtipAt(const QString& newText, const QRect& anchor) {
     text = newText;
     if (tipwindow || newText.isEmpty()) return;
     // Tooltips switched off: the tip would close as soon as it opened, so it is never shown.
     if (time <= 0) return;
-    const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
+    // Never two tips at once: the one of another control goes first.
+    if (openTip() && openTip() != this) openTip()->hidetip();
+    const QPoint topLeft = widget->mapToGlobal(anchor.topLeft());
     const tooltip::Size size = tooltip::tipSize(toU32(newText));
 
     auto* window = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -71,6 +138,7 @@ void ToolTip::showtip(const QString& newText) {
     tipwindow = window;
     insertTipText(newText);
     window->show();
+    openTip() = this;
 
     // The time-out belongs to this window: it dies with it and so never closes a later tip.
     QTimer::singleShot(time, window, [this, window] {
@@ -83,6 +151,7 @@ void ToolTip::hidetip() {
     QWidget* window = tipwindow;
     tipwindow = nullptr;
     tipText = nullptr;
+    if (openTip() == this) openTip() = nullptr;
     window->hide();
     window->deleteLater();
 }
@@ -135,6 +204,88 @@ ToolTip* createToolTip(QWidget* control, const QString& text, QWidget* owner, st
 
 ToolTip* createToolTip(QWidget* control, const QString& text, QWidget* owner, int tipSeconds) {
     return createToolTip(control, text, owner, [tipSeconds] { return tipSeconds; });
+}
+
+ToolTip* openToolTip() {
+    return openTip();
+}
+
+void setOverflowTip(QWidget* control, bool overflows, const QString& plainText, QWidget* owner,
+                    std::function<int()> tipSeconds, int maxUnits) {
+    if (!overflows) {
+        delete toolTipOf(control);
+        return;
+    }
+    const QList<uint> ucs4 = plainText.toUcs4();
+    const std::u32string wrapped =
+        tooltip::wrapLines(std::u32string(ucs4.begin(), ucs4.end()), static_cast<size_t>(std::max(2, maxUnits)));
+    createToolTip(control, QString::fromUcs4(wrapped.data(), static_cast<qsizetype>(wrapped.size())), owner,
+                  std::move(tipSeconds));
+}
+
+bool cellTextCut(const QAbstractItemView* view, const QModelIndex& index) {
+    if (!index.isValid()) return false;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return false;
+    // The delegate keeps the focus frame's margin and one pixel free on each side of the text.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view->font();
+    return QFontMetrics(font).horizontalAdvance(text) > view->visualRect(index).width() - 2 * margin;
+}
+
+namespace {
+
+// One tip for the cells of a view, moved from cell to cell with the pointer.
+class CellTips final : public QObject {
+public:
+    CellTips(QAbstractItemView* view, QWidget* owner, std::function<int()> tipSeconds)
+        : QObject(view->viewport()), view_(view), tip_(new ToolTip(view->viewport(), owner)),
+          tipSeconds_(std::move(tipSeconds)) {
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            follow(view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            tip_->hidetip();
+            shown_ = QPersistentModelIndex();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void follow(const QModelIndex& index) {
+        if (index == shown_ && tip_->tipWindow()) return;
+        tip_->hidetip();
+        shown_ = QPersistentModelIndex();
+        if (!cellTextCut(view_, index)) return;
+        const QList<uint> ucs4 = index.data(Qt::DisplayRole).toString().toUcs4();
+        const std::u32string wrapped = tooltip::wrapLines(std::u32string(ucs4.begin(), ucs4.end()), 100);
+        tip_->setTime(tipSeconds_() * 1000);
+        tip_->showtipAt(QString::fromUcs4(wrapped.data(), static_cast<qsizetype>(wrapped.size())),
+                        view_->visualRect(index));
+        shown_ = index;
+    }
+
+    QAbstractItemView* view_;
+    ToolTip* tip_;
+    std::function<int()> tipSeconds_;
+    QPersistentModelIndex shown_;
+};
+
+} // namespace
+
+void attachCellTips(QAbstractItemView* view, QWidget* owner, std::function<int()> tipSeconds) {
+    new CellTips(view, owner, std::move(tipSeconds));
 }
 
 } // namespace publicMethods

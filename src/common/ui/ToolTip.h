@@ -1,15 +1,20 @@
 #pragma once
 // Tooltips with the emphasis markup: a borderless, always-on-top window sized from the text and
 // placed right above its control, closed when the pointer leaves or the display time has passed.
+// At most one tip is open in the program; any mouse press, an opening popup (a drop-down list)
+// and the program losing the focus close it too, so a tip never outlives what it explains.
 
 #include "common/TooltipGeometry.h"
 
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 
+class QAbstractItemView;
 class QTextEdit;
 class QWidget;
 
@@ -23,6 +28,8 @@ public:
     /// Opens the tip unless one of this object is open or the text is empty. A display time of 0
     /// shows nothing.
     void showtip(const QString& text);
+    /// The same, placed above `anchor` (in the control's coordinates) instead of the whole control.
+    void showtipAt(const QString& text, const QRect& anchor);
     /// Closes the open tip, if any.
     void hidetip();
     /// Display time of the next showing, in milliseconds.
@@ -63,5 +70,17 @@ ToolTip* createToolTip(QWidget* control, const QString& text, QWidget* owner, st
 ToolTip* createToolTip(QWidget* control, const QString& text, QWidget* owner, int tipSeconds);
 /// The tooltip attached to a control, or null.
 ToolTip* toolTipOf(QWidget* control);
+/// The tip open anywhere in the program, or null.
+ToolTip* openToolTip();
+
+/// A control whose text may not fit its box: while `overflows`, a tooltip shows the whole plain
+/// text, broken into lines of at most `maxUnits` display units; otherwise it has none.
+void setOverflowTip(QWidget* control, bool overflows, const QString& plainText, QWidget* owner,
+                    std::function<int()> tipSeconds, int maxUnits = 80);
+/// Cells of a table whose text is cut show it whole in a tip above the cell while the pointer is
+/// on them.
+void attachCellTips(QAbstractItemView* view, QWidget* owner, std::function<int()> tipSeconds);
+/// Whether a cell's text is wider than the room its column leaves for it.
+bool cellTextCut(const QAbstractItemView* view, const QModelIndex& index);
 
 } // namespace publicMethods

@@ -1,6 +1,8 @@
 #include "links/ui/HyperlinkEditor.h"
 
 #include "common/ui/Dialogs.h"
+#include "common/ui/Fonts.h"
+#include "common/ui/ToolTip.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -56,17 +58,23 @@ void HyperlinkEditor::initUI() {
     linkRow->addWidget(new QLabel(QStringLiteral("链接"), this));
     str_hyperlink = new QLineEdit(qs(values_.link), this);
     str_hyperlink->setObjectName("str_hyperlink");
+    // A long link is read from its start, not scrolled to its end.
+    str_hyperlink->setCursorPosition(0);
     linkRow->addWidget(str_hyperlink, 1);
     layout->addLayout(linkRow);
 
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    const int charWidth = QFontMetrics(font()).averageCharWidth();
+    const int charWidth = publicMethods::charsWidth(QFontMetrics(font()), 1);
     str_type = new QLabel(qs(values_.type), this);
     str_type->setObjectName("str_type");
     str_type->setStyleSheet(QStringLiteral("color: blue;"));
     str_type->setFrameStyle(QFrame::Box | QFrame::Sunken); // a groove
     str_type->setFixedWidth(15 * charWidth);
+    // A rule name longer than the label shows whole in a tip.
+    publicMethods::setOverflowTip(
+        str_type, QFontMetrics(str_type->font()).horizontalAdvance(str_type->text()) > str_type->contentsRect().width(),
+        str_type->text(), this, [] { return 8; });
     left->addWidget(str_type);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("提取码"), this));

@@ -102,6 +102,8 @@ void LinkTablePanel::initUI() {
     ctrl_treeDatas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ctrl_treeDatas->verticalScrollBar()->setFixedWidth(16);
     ctrl_treeDatas->installEventFilter(this);
+    AppState& state = context_.state;
+    publicMethods::attachCellTips(ctrl_treeDatas, this, [&state] { return state.intTipTime; });
     connect(ctrl_treeDatas, &QTableView::doubleClicked, this, &LinkTablePanel::onDoubleClick);
     layout->addWidget(ctrl_treeDatas, 1);
 }
@@ -283,6 +285,11 @@ bool LinkTablePanel::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
                 onSeletionAllItems();
+                return true;
+            }
+            // Delete does what the delete button does, question included.
+            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+                deleteHyperlink();
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {

@@ -3,6 +3,7 @@
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
 #include "links/CompositeLayout.h"
 #include "links/Patterns.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +58,7 @@ QComboBox* fixedList(QWidget* parent, const char* name, int chars) {
 QLineEdit* entry(QWidget* parent, const char* name, int chars) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * chars);
+    edit->setMinimumWidth(publicMethods::charsWidth(QFontMetrics(edit->font()), chars));
     return edit;
 }
 
@@ -118,8 +121,10 @@ QWidget* RulePanel::initUI_Single() {
 
     ctrl_labelNote = new QLabel(QStringLiteral("说明"), page);
     ctrl_labelNote->setObjectName("ctrl_labelNote");
-    ctrl_labelNote->setStyleSheet(QStringLiteral("color: green;"));
-    ctrl_labelNote->setFrameStyle(QFrame::Box | QFrame::Raised);
+    // Green through the palette: a style sheet would reset the contents margins set below.
+    QPalette notePalette = ctrl_labelNote->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(Qt::darkGreen));
+    ctrl_labelNote->setPalette(notePalette);
     ctrl_labelNote->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     ctrl_labelNote->setWordWrap(true);
     ctrl_labelNote->setMinimumWidth(120);
@@ -128,6 +133,15 @@ QWidget* RulePanel::initUI_Single() {
     QFont noteFont = ctrl_labelNote->font();
     noteFont.setPointSize(10);
     ctrl_labelNote->setFont(noteFont);
+    ctrl_labelNote->setTextFormat(Qt::RichText);
+    // Four lines at the pitch showNote gives need 55 of the 56 rows inside a one-pixel raised
+    // edge, with the first line drawn a pixel higher than it falls (a negative margin counts
+    // only when the widget does not also keep a safe area).
+    ctrl_labelNote->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ctrl_labelNote->setLineWidth(1);
+    ctrl_labelNote->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+    ctrl_labelNote->setContentsMargins(1, -1, 0, 0);
+    ctrl_labelNote->installEventFilter(this);
     upper->addWidget(ctrl_labelNote, 1);
     bands->addLayout(upper);
 
@@ -243,13 +257,13 @@ void RulePanel::onChangeScreen() {
             e->clear();
         for (QComboBox* list : {ctrl_comLocatCode, ctrl_comLocatWord, ctrl_comRemarks})
             list->setCurrentIndex(0);
-        ctrl_labelNote->setText(kCustomNote);
+        showNote(kCustomNote);
         return;
     }
     const auto stored = links::readRule(id);
     if (!stored) {
         // Deleted in the rule manager since the start: keep what the fields hold, usable as a custom rule.
-        ctrl_labelNote->setText(kMissingNote);
+        showNote(kMissingNote);
         return;
     }
     const links::LinkRule& rule = stored->rule;
@@ -260,7 +274,7 @@ void RulePanel::onChangeScreen() {
     ctrl_comLocatCode->setCurrentIndex(rule.excLocat);
     ctrl_comLocatWord->setCurrentIndex(rule.pwLocat);
     ctrl_comRemarks->setCurrentIndex(rule.remarks);
-    ctrl_labelNote->setText(qs(stored->note));
+    showNote(qs(stored->note));
     // A loaded value is read from its start, not scrolled to its end.
     for (QLineEdit* e : {ctrl_textExpression, ctrl_textDomain, ctrl_textExtractionCode, ctrl_textPassword})
         e->setCursorPosition(0);
@@ -301,7 +315,42 @@ void RulePanel::onCheckCode(const QLineEdit* field) {
         status(QStringLiteral("提取码/解压密码填写@1格式不正确@1，请参考正则表达的@2并列格式@2，如：@2XX|XX|XX@2。"));
 }
 
+void RulePanel::showNote(const QString& note) {
+    note_ = note;
+    // A CJK face's natural line is nearly one and a half times its size, where the layout
+    // expects lines close to the size, as 宋体's are; one pixel more than the size gives the
+    // note four lines in the box the two rows of fields leave.
+    const int pitch = QFontInfo(ctrl_labelNote->font()).pixelSize() + 1;
+    QString html = note.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    ctrl_labelNote->setText(
+        QStringLiteral("<div style=\"line-height:%1px; -qt-line-height-type:fixed; white-space:pre-wrap;\">%2</div>")
+            .arg(pitch)
+            .arg(html));
+    updateNoteTip();
+}
+
+bool RulePanel::noteCut() const {
+    // Laid out as the label lays it out; the last line's ink ends a pixel above its line's end.
+    const QRect room = ctrl_labelNote->contentsRect();
+    if (room.width() <= 0) return false;
+    QTextDocument layout;
+    layout.setDefaultFont(ctrl_labelNote->font());
+    layout.setDocumentMargin(0);
+    layout.setHtml(ctrl_labelNote->text());
+    layout.setTextWidth(room.width());
+    return layout.size().height() - 1 > room.height();
+}
+
+void RulePanel::updateNoteTip() {
+    const bool cut = noteCut();
+    AppState& state = context_.state;
+    publicMethods::setOverflowTip(
+        ctrl_labelNote, cut, note_, this, [&state] { return state.intTipTime; }, 40);
+}
+
 bool RulePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ctrl_labelNote && event->type() == QEvent::Resize) updateNoteTip();
     if (event->type() == QEvent::FocusOut) {
         if (watched == ctrl_textExpression)
             onCheckExpression();

@@ -56,6 +56,13 @@ private:
     QWidget* initUI_Multiple();
     void initUI_Tips();
     void status(const QString& text);
+    /// The note label shows `note` in lines close enough for three of them to fit its box; a
+    /// note that still does not fit is shown whole in a tip.
+    void showNote(const QString& note);
+    void updateNoteTip();
+    /// Whether the note needs more lines than its box shows.
+    bool noteCut() const;
+    QString note_;
 
     AppContext& context_;
     QTabWidget* ctrl_multiScreen = nullptr;

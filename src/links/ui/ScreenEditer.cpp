@@ -2,6 +2,7 @@
 
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
 #include "links/ui/ScreenManager.h"
 
@@ -49,7 +50,7 @@ QComboBox* readOnlyList(QWidget* parent, const char* name, const QStringList& it
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
     list->addItems(items);
-    if (chars > 0) list->setFixedWidth(list->fontMetrics().averageCharWidth() * chars + 26);
+    if (chars > 0) list->setFixedWidth(publicMethods::charsWidth(list->fontMetrics(), chars) + 26);
     return list;
 }
 
@@ -138,13 +139,16 @@ void ScreenEditer::initUI() {
     sample.setDefaultFont(ctrl_textNote->font());
     sample.setDocumentMargin(ctrl_textNote->document()->documentMargin());
     sample.setPlainText(QStringLiteral("说明\n说明\n说明"));
-    ctrl_textNote->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) +
+    // The plain-text area counts its margin once more, and a pixel, before it takes three lines
+    // as shown; without that room it offers a scroll bar for a note of three lines.
+    const int margin = static_cast<int>(std::ceil(ctrl_textNote->document()->documentMargin()));
+    ctrl_textNote->setFixedHeight(static_cast<int>(std::ceil(sample.size().height())) + margin + 1 +
                                   2 * ctrl_textNote->frameWidth());
     grid->addWidget(ctrl_textNote, line++, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const int width = fontMetrics().averageCharWidth() * 8 + 12;
+    const int width = publicMethods::charsWidth(fontMetrics(), 8) + 12;
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -228,6 +232,10 @@ bool ScreenEditer::initDatas() {
     ctrl_textNote->setPlainText(qs(info->note));
     fillKeywords(ctrl_comExtractionCode, qs(info->extraction), codes);
     fillKeywords(ctrl_comPassword, qs(info->password), passwords);
+    // A loaded value is read from its start, not scrolled to its end.
+    for (QLineEdit* edit : {str_textName, ctrl_textExpression, ctrl_textDomain, ctrl_comExtractionCode->lineEdit(),
+                            ctrl_comPassword->lineEdit()})
+        edit->setCursorPosition(0);
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/Images.h"
+#include "common/ui/ToolTip.h"
 #include "links/ui/ScreenEditer.h"
 #include "links/ui/ScreenTableModel.h"
 #include "links/ui/TableHelpers.h"
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -110,13 +113,15 @@ void ScreenManager::initUI_List() {
     ctrl_treeScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ctrl_treeScreen->verticalScrollBar()->setFixedWidth(16);
     ctrl_treeScreen->viewport()->installEventFilter(this);
+    ctrl_treeScreen->installEventFilter(this);
+    publicMethods::attachCellTips(ctrl_treeScreen, this, [this] { return intTipTime; });
     static_cast<QVBoxLayout*>(layout())->addWidget(ctrl_treeScreen, 1);
 }
 
 void ScreenManager::initUI_Bottom() {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    const int width = fontMetrics().averageCharWidth() * 12 + 12;
+    const int width = publicMethods::charsWidth(fontMetrics(), 12) + 12;
     auto add = [&](const char* name, const QString& caption, auto action) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
@@ -256,6 +261,12 @@ void ScreenManager::closeEvent(QCloseEvent* event) {
 }
 
 bool ScreenManager::eventFilter(QObject* watched, QEvent* event) {
+    // Delete does what the delete button does, question included.
+    if (watched == ctrl_treeScreen && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteScreenInfo();
+        return true;
+    }
     if (watched == ctrl_treeScreen->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         onDoubleItem(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;

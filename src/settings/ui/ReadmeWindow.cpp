@@ -1,6 +1,7 @@
 #include "settings/ui/ReadmeWindow.h"
 
 #include "common/constant.h"
+#include "common/ui/Fonts.h"
 #include "settings/FileHelpers.h"
 #include "settings/ReadmeFile.h"
 #include "settings/ReadmeMarkup.h"
@@ -78,7 +79,7 @@ void ReadmeWindow::initUI() {
     int_chkNotAgain->setObjectName("int_chkNotAgain");
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName("ctrl_butClose");
-    close->setFixedWidth(close->fontMetrics().averageCharWidth() * 10 + 12);
+    close->setFixedWidth(publicMethods::charsWidth(close->fontMetrics(), 10) + 12);
     connect(close, &QPushButton::clicked, this, &ReadmeWindow::reject);
     bottom->addWidget(int_chkNotAgain);
     bottom->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
 #include "settings/Database.h"
 #include "settings/ui/TipTimeSpinBox.h"
@@ -22,9 +23,9 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// A width of `chars` average characters of the widget's font, plus the frame the style adds.
+/// A width of `chars` characters of the widget's font, plus the frame the style adds.
 int charsWide(const QWidget* widget, int chars, int extra) {
-    return widget->fontMetrics().averageCharWidth() * chars + extra;
+    return publicMethods::charsWidth(widget->fontMetrics(), chars) + extra;
 }
 
 } // namespace

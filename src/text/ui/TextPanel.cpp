@@ -3,6 +3,7 @@
 #include "clipboard/ClipboardBackend.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
 #include "links/Patterns.h"
 #include "text/ChapterIndex.h"
@@ -39,7 +40,7 @@ template <size_t N> QStringList entries(const std::array<std::string_view, N>& l
 }
 
 int charsWide(const QWidget* widget, int chars) {
-    return widget->fontMetrics().averageCharWidth() * chars + 12;
+    return publicMethods::charsWidth(widget->fontMetrics(), chars) + 12;
 }
 
 QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items, int chars, bool editable = false) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -297,10 +298,9 @@ TEST(MainWindowImages, MissingImagesLeaveCaptions) {
     EXPECT_EQ(capture->text(), QStringLiteral("捕获"));
     EXPECT_EQ(window.width(), 685);
     EXPECT_EQ(window.height(), 550);
-    // Without a clipboard a manual capture dispatches the empty text; the custom rule has no
-    // expression yet, so link mode refuses it.
+    // Without a clipboard connection a manual capture says so instead of dispatching anything.
     capture->click();
-    EXPECT_EQ(window.statusArea()->toPlainText(), QStringLiteral("表达式为空或填写不正确！"));
+    EXPECT_TRUE(window.statusArea()->toPlainText().startsWith(QStringLiteral("无法访问系统剪切板：")));
 }
 
 TEST_F(MainWindowTest, TooltipsFollowTheCurrentTipTime) {
@@ -320,11 +320,74 @@ TEST_F(MainWindowTest, TooltipsFollowTheCurrentTipTime) {
     QCoreApplication::sendEvent(capture, &enter);
     ASSERT_NE(tip->tipWindow(), nullptr);
     EXPECT_EQ(tip->displayTime(), 3000);
-    EXPECT_EQ(tip->tipWindow()->size(), QSize(129, 17));
+    // "@1捕获@1当前剪切板中数据" and "快捷键：@2F5@2": 20 units, 4 markers, 2 lines.
+    EXPECT_EQ(tip->tipWindow()->size(), QSize(133, 29));
     const QPoint corner = capture->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(tip->tipWindow()->pos(), QPoint(corner.x(), corner.y() - 17));
+    EXPECT_EQ(tip->tipWindow()->pos(), QPoint(corner.x(), corner.y() - 29));
     QCoreApplication::sendEvent(capture, &leave);
     EXPECT_EQ(tip->tipWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, NoClipboardConnectionIsReportedAndNeverClaimsToListen) {
+    MainWindow blind(
+        folder.path(), [] { return std::unique_ptr<clipboard::ClipboardBackend>(); }, &dialogs);
+    const QString prefix = QStringLiteral("无法访问系统剪切板：");
+
+    blind.capture();
+    const QString captured = blind.statusArea()->toPlainText();
+    EXPECT_TRUE(captured.startsWith(prefix)) << captured.toStdString();
+    EXPECT_GT(captured.size(), prefix.size()); // the reason follows
+
+    blind.statusArea()->clear();
+    blind.start();
+    EXPECT_FALSE(blind.appState().isListening);
+    EXPECT_EQ(blind.pollerGeneration(), 0u);
+    EXPECT_EQ(blind.windowTitle(), kIdleTitle);
+    EXPECT_TRUE(blind.findChild<QToolButton*>("ctrl_butCapture")->isEnabled());
+    EXPECT_EQ(blind.statusArea()->toPlainText(), captured);
+}
+
+TEST_F(MainWindowTest, CommandKeysWorkAndAreNamedInTheirTooltips) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Case {
+        const char* button;
+        QKeySequence key;
+    };
+    const Case cases[] = {{"ctrl_butNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                          {"ctrl_butCapture", QKeySequence(Qt::Key_F5)},
+                          {"ctrl_butStart", QKeySequence(Qt::Key_F9)},
+                          {"ctrl_butStop", QKeySequence(Qt::Key_F10)}};
+    for (const Case& c : cases) {
+        ToolTip* tip = publicMethods::toolTipOf(button(c.button));
+        ASSERT_NE(tip, nullptr) << c.button;
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button(c.button), &enter);
+        ASSERT_NE(tip->tipWindow(), nullptr) << c.button;
+        EXPECT_TRUE(tip->tipWindow()->findChild<QTextEdit*>("tipText")->toPlainText().endsWith(
+            QStringLiteral("快捷键：") + c.key.toString(QKeySequence::NativeText)))
+            << c.button;
+        tip->hidetip();
+    }
+
+    store->put(u"捕获的文字");
+    textMode();
+    // A button's key clicks it the way the pointer would, pressed for a moment first.
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), key, modifiers);
+        settle(250);
+    };
+    press(Qt::Key_F5);
+    EXPECT_EQ(textBox(), QStringLiteral("捕获的文字"));
+    press(Qt::Key_F9);
+    EXPECT_TRUE(window->appState().isListening);
+    press(Qt::Key_F10);
+    EXPECT_FALSE(window->appState().isListening);
+    dialogs.answers = {Dialogs::Answer::Yes};
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.questions, 1);
+    EXPECT_TRUE(textBox().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,52 @@ TEST(ToolTipBinding, EnterShowsLeaveHidesAndASecondTipReplacesTheFirst) {
     publicMethods::createToolTip(control, QStringLiteral("off"), &owner, 0);
     QCoreApplication::sendEvent(control, &enter);
     EXPECT_EQ(publicMethods::toolTipOf(control)->tipWindow(), nullptr);
+}
+
+TEST(ToolTipBinding, OneTipAtATimeClosedByAPressAPopupOrAHiddenWindow) {
+    QWidget owner;
+    auto* first = new QPushButton(QStringLiteral("a"), &owner);
+    auto* second = new QPushButton(QStringLiteral("b"), &owner);
+    ToolTip* a = publicMethods::createToolTip(first, QStringLiteral("first"), &owner, 5);
+    ToolTip* b = publicMethods::createToolTip(second, QStringLiteral("second"), &owner, 5);
+    owner.show();
+    QEvent enter(QEvent::Enter);
+
+    // A drop-down's popup keeps the pointer from ever leaving the first control.
+    QCoreApplication::sendEvent(first, &enter);
+    ASSERT_NE(a->tipWindow(), nullptr);
+    QCoreApplication::sendEvent(second, &enter);
+    EXPECT_EQ(a->tipWindow(), nullptr);
+    ASSERT_NE(b->tipWindow(), nullptr);
+    EXPECT_EQ(publicMethods::openToolTip(), b);
+
+    struct Ender {
+        const char* what;
+        std::function<void()> happen;
+    };
+    QWidget popup(nullptr, Qt::Popup);
+    popup.resize(20, 20);
+    const Ender enders[] = {
+        {"a mouse press anywhere",
+         [&] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
+             QCoreApplication::sendEvent(&owner, &press);
+         }},
+        {"a popup opening", [&] { popup.show(); }},
+        {"the window hidden", [&] { owner.hide(); }},
+    };
+    for (const Ender& e : enders) {
+        owner.show();
+        popup.hide();
+        QCoreApplication::sendEvent(second, &enter);
+        ASSERT_NE(b->tipWindow(), nullptr) << e.what;
+        e.happen();
+        EXPECT_EQ(b->tipWindow(), nullptr) << e.what;
+        EXPECT_EQ(publicMethods::openToolTip(), nullptr) << e.what;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(second, &leave);
+    }
 }
 
 } // namespace

@@ -222,6 +222,20 @@ TEST_F(LinkTableTest, OpenAndCopyLeavesListeningOff) {
     EXPECT_TRUE(recorder.text.endsWith(QStringLiteral("同时将提取码：“@2wxyz@2”复制到剪切板中。")));
 }
 
+TEST_F(LinkTableTest, DeleteKeyRemovesTheSelectedRowsAfterTheQuestion) {
+    rows({U"L1", U"L2", U"L3"});
+    select({0, 2});
+    dialogs.yes = false;
+    QTest::keyClick(panel->table(), Qt::Key_Delete);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0], QStringLiteral("删除链接|是否确定要删除选中的链接？\n当前已选中2条链接！"));
+    EXPECT_EQ(panel->rowCount(), 3);
+    dialogs.yes = true;
+    QTest::keyClick(panel->table(), Qt::Key_Delete);
+    EXPECT_EQ(links(), (QStringList{"L2"}));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
+}
+
 TEST_F(LinkTableTest, SelectAllAndEscape) {
     rows({U"1", U"2", U"3"});
     QTest::keyClick(panel->table(), Qt::Key_A, Qt::ControlModifier);
@@ -243,6 +257,7 @@ TEST_F(LinkTableTest, RowEditorRefusesShortLinksAndKeepsInnerLineBreaks) {
         auto* ok = editor->findChild<QPushButton*>("ctrl_butOk");
         if (rounds++ == 0) {
             EXPECT_EQ(link->text(), "https://h.test/s/1");
+            EXPECT_EQ(link->cursorPosition(), 0); // read from its start
             EXPECT_EQ(editor->windowTitle(), QStringLiteral("链接编辑窗口"));
             // 300 pixels wide and not resizable: the remark area must not widen it
             EXPECT_EQ(editor->width(), 300);

@@ -303,6 +303,11 @@ TEST_F(ScreenManagerTest, AcceptedInputIsStoredAsTyped) {
             EXPECT_EQ(child<QComboBox>(e, "ctrl_comRemarks")->currentIndex(), 8);
             EXPECT_EQ(child<QPlainTextEdit>(e, "ctrl_textNote")->toPlainText(),
                       QStringLiteral("说明 \"x\" 'y' \\d\n第二行"));
+            // Loaded values are read from their start, not scrolled to their end.
+            for (const char* name : {"str_textName", "ctrl_textExpression", "ctrl_textDomain"})
+                EXPECT_EQ(child<QLineEdit>(e, name)->cursorPosition(), 0) << name;
+            for (const char* name : {"ctrl_comExtractionCode", "ctrl_comPassword"})
+                EXPECT_EQ(child<QComboBox>(e, name)->lineEdit()->cursorPosition(), 0) << name;
         },
         false);
     manager->editScreenInfo(3);
