@@ -3,6 +3,7 @@
 
 # ---- images/: icons made from the Tango theme after assets/images/icons.txt ---------------------
 set(QUARRION_ICON_TABLE ${CMAKE_SOURCE_DIR}/assets/images/icons.txt)
+set(QUARRION_ICON_THEME "" CACHE PATH "Folder of the Tango icon theme (empty: the usual places)")
 set(QUARRION_IMAGE_OUTPUTS)
 file(STRINGS ${QUARRION_ICON_TABLE} icon_lines REGEX "^[^# ]")
 foreach(line ${icon_lines})
@@ -10,7 +11,7 @@ foreach(line ${icon_lines})
     list(APPEND QUARRION_IMAGE_OUTPUTS ${QUARRION_PROGRAM_DIR}/images/${icon_file})
 endforeach()
 add_custom_command(OUTPUT ${QUARRION_IMAGE_OUTPUTS}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-images ${QUARRION_ICON_TABLE} ${QUARRION_PROGRAM_DIR}/images
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-images ${QUARRION_ICON_TABLE} ${QUARRION_PROGRAM_DIR}/images ${QUARRION_ICON_THEME}
     DEPENDS ${QUARRION_ICON_TABLE} ${CMAKE_SOURCE_DIR}/scripts/make-images
     COMMENT "Making the program's images")
 
@@ -34,7 +35,7 @@ add_dependencies(quarrion quarrion_assets)
 set(QUARRION_APPICON_DIR ${CMAKE_BINARY_DIR}/generated/appicon)
 set(QUARRION_APPICON_TABLE ${CMAKE_SOURCE_DIR}/assets/images/appicon.txt)
 add_custom_command(OUTPUT ${QUARRION_APPICON_DIR}/quarrion.ico
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-images ${QUARRION_APPICON_TABLE} ${QUARRION_APPICON_DIR}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-images ${QUARRION_APPICON_TABLE} ${QUARRION_APPICON_DIR} ${QUARRION_ICON_THEME}
     DEPENDS ${QUARRION_APPICON_TABLE} ${CMAKE_SOURCE_DIR}/scripts/make-images
     COMMENT "Making the application icon")
 file(CONFIGURE OUTPUT ${QUARRION_APPICON_DIR}/quarrion_app.qrc

@@ -81,4 +81,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quarrion.example.com/download)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Chinese user interface needs a CJK font; the libraries come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+# Qt's own buttons and dialogs in Chinese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)
