@@ -28,10 +28,14 @@ public:
 
 private:
     void set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+        _putenv_s(name_, value ? value->c_str() : ""); // an empty value removes it
+#else
         if (value)
             ::setenv(name_, value->c_str(), 1);
         else
             ::unsetenv(name_);
+#endif
     }
     const char* name_;
     std::optional<std::string> old_;
@@ -90,6 +94,18 @@ protected:
 
 } // namespace
 
+#ifdef _WIN32
+// Windows copies are always portable, wherever they were unpacked.
+TEST_F(ProgramFolders, WindowsKeepsEverythingBesideTheExecutable) {
+    environment((root / "xdg").string());
+    for (bool installed : {false, true}) {
+        const fs::path self = installed ? installedLayout() : buildLayout();
+        EXPECT_TRUE(constant::isPortable());
+        EXPECT_EQ(constant::dataFolder(), self);
+        EXPECT_EQ(constant::shareFolder(), self);
+    }
+}
+#else
 TEST_F(ProgramFolders, TheBuildsFolderKeepsNoData) {
     environment((root / "xdg").string());
     const fs::path self = buildLayout();
@@ -162,6 +178,8 @@ TEST_F(ProgramFolders, AnInstalledReadmeIsRetiredInTheDataFolder) {
     ASSERT_TRUE(readmeText::retireReadme());
     EXPECT_EQ(read(root / "xdg" / "Quarrion" / "meread.txt"), "notes") << "the newer choice replaces the older";
 }
+
+#endif
 
 TEST_F(ProgramFolders, APortableReadmeIsRenamed) {
     environment((root / "xdg").string());
