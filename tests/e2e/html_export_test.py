@@ -138,15 +138,23 @@ class HtmlExportInChromium(unittest.TestCase):
         self.check_rows(self.dom(page))
 
     def test_copy_button_function_copies_and_says_so(self):
-        page = self.export("copy.htm", "UTF-8")
-        with open(page, "a", encoding="utf-8") as f:
-            f.write("<script>document.addEventListener('DOMContentLoaded', function () {"
-                    " copyToClip('a\\x27b'); });</script>")
-        dom = self.dom(page)
-        # Headless Chromium may refuse the clipboard without a user gesture; either way the
-        # function runs and tells the user what happened to exactly this code.
-        self.assertRegex(dom.texts.get("toast", ""), r"^(已复制：|复制失败，请手动复制：)a'b$")
-
+        # The browser's own clipboard answers in real time, which a loaded machine may not give
+        # before the page is dumped; a clipboard that answers at once, one that refuses, and none
+        # at all each show their message for exactly this code.
+        cases = [
+            ("{writeText: function (t) { window.copied = t; return Promise.resolve(); }}", "已复制：a'b"),
+            ("{writeText: function () { return Promise.reject(new Error('no')); }}", r"(已复制：|复制失败，请手动复制：)a'b"),
+            ("undefined", r"(已复制：|复制失败，请手动复制：)a'b"),
+        ]
+        for i, (clipboard, expected) in enumerate(cases):
+            with self.subTest(clipboard=clipboard):
+                page = self.export("copy%d.htm" % i, "UTF-8")
+                with open(page, "a", encoding="utf-8") as f:
+                    f.write("<script>Object.defineProperty(navigator, 'clipboard', {value: %s});"
+                            "document.addEventListener('DOMContentLoaded', function () {"
+                            " copyToClip('a\\x27b'); });</script>" % clipboard)
+                dom = self.dom(page)
+                self.assertRegex(dom.texts.get("toast", ""), "^" + expected + "$")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]], verbosity=2)
