@@ -357,7 +357,10 @@ void MainWindow::show() {
 }
 
 void MainWindow::colse() {
-    saveSetup();
+    // The user is told before the program ends, as nothing else would show that the settings are lost.
+    if (const QString failure = saveSetup(); !failure.isEmpty())
+        dialogs_->error(this, QStringLiteral("保存设置"),
+                        QStringLiteral("软件设置无法保存到 system.db，本次修改的设置不会保留。\n%1").arg(failure));
     if (poller_) stop(0);
 }
 

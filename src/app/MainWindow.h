@@ -84,7 +84,7 @@ private:
 
     // Settings load and save, and auto-save, live in MainWindowSetup.cpp.
     void initSetup();
-    void saveSetup();
+    QString saveSetup();
     /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
     bool setupDbFailed_ = false;
     void autoSaveCaptureDatas();

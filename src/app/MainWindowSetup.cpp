@@ -7,6 +7,7 @@
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
+#include "settings/FileHelpers.h"
 #include "settings/Settings.h"
 #include "settings/ui/AutoSave.h"
 #include "text/ui/TextPanel.h"
@@ -98,6 +99,9 @@ void MainWindow::initSetup() {
     // Every file of the program lives in the window's program folder.
     if (!programDir_.isEmpty()) constant::setSelfPath(std::filesystem::path(programDir_.toStdU16String()));
 
+    // What a crash left of an atomic write (a half-written workbook, say) goes before anything is saved.
+    if (!programDir_.isEmpty()) publicMethods::removeLeftoverTemporaries(std::filesystem::path(programDir_.toStdU16String()));
+
     const settings::LoadedSetup loaded = settings::initializeSetup();
     setupDbFailed_ = !loaded.ok;
     applyStored(loaded, state_);
@@ -110,16 +114,22 @@ void MainWindow::initSetup() {
     if (setupDbFailed_)
         setStatusContent(QString::fromUtf8(constant::STR_SETUP_DB_FAILED.data(),
                                            static_cast<qsizetype>(constant::STR_SETUP_DB_FAILED.size())));
+    else if (!loaded.rulesError.empty())
+        setStatusContent(
+            QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(loaded.rulesError)));
 }
 
-// Writes the settings and histories held in the window to system.db. Runs when the window closes.
-void MainWindow::saveSetup() {
+// Writes the settings and histories held in the window to system.db. Runs when the window closes;
+// the reason when the save failed, empty otherwise.
+QString MainWindow::saveSetup() {
     // A database that could not be used at start is not created behind the user's back at close.
-    if (setupDbFailed_) return;
+    if (setupDbFailed_) return {};
     commonSettings_->storeSettings();
     rulePanel_->storeSettings();
     textPanel_->storeSettings();
-    settings::saveSetup(storedFrom(state_));
+    std::string error;
+    if (settings::saveSetup(storedFrom(state_), &error)) return {};
+    return QString::fromStdString(error);
 }
 
 // Saves the current collection after a capture when auto-save is on. A failed save is added to
