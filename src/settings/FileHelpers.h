@@ -34,6 +34,15 @@ EncodeResult encodeText(std::u32string_view text, std::string_view encoding);
 /// leaves the previous file as it was and never a partial one.
 WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+/// Flushes a closed file's data to the disk, so a rename that follows cannot outlive its content
+/// after a crash. False when the file cannot be opened or flushed.
+bool flushToDisk(const std::filesystem::path& path);
+
+/// Removes what an atomic write of ours left in `folder` when the program died before its rename:
+/// "NAME.<pid>-<n>-<attempt>.tmp" (writeFileAtomically) and ".NAME.<12 hex digits>.tmp" (the
+/// workbook writer). Nothing else is touched; the number of files removed.
+int removeLeftoverTemporaries(const std::filesystem::path& folder);
+
 /// saveTextFile: the text in `encoding`, every line feed written as CR LF, atomically. Unmappable
 /// when a character cannot be represented; Failed when the file cannot be written or the encoding
 /// is unknown. In both cases the previous file is untouched.
