@@ -293,9 +293,7 @@ void MainWindow::start(int info) {
     const quint64 generation = ++generation_;
     activeGeneration_ = generation;
     poller_ = std::make_unique<captureClipboard>(0.2, factory_, formatText_, [this, generation](std::u32string text) {
-        const QString handed = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-        QMetaObject::invokeMethod(
-            this, [this, handed, generation] { receivePolled(handed, generation); }, Qt::QueuedConnection);
+        enqueuePolled(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())), generation);
     });
     poller_->start();
 
@@ -331,6 +329,59 @@ void MainWindow::receivePolled(const QString& text, quint64 generation) {
     handleMethod(text);
 }
 
+void MainWindow::enqueuePolled(QString text, quint64 generation) {
+    std::lock_guard lock(polledMutex_);
+    polled_.push_back({std::move(text), generation});
+    if (drainPosted_) return;
+    drainPosted_ = true;
+    QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
+}
+
+std::size_t MainWindow::polledWaiting() {
+    std::lock_guard lock(polledMutex_);
+    return polled_.size();
+}
+
+void MainWindow::drainPolled() {
+    Polled next;
+    {
+        std::lock_guard lock(polledMutex_);
+        if (polled_.empty()) {
+            drainPosted_ = false;
+            return;
+        }
+        next = std::move(polled_.front());
+        polled_.pop_front();
+    }
+    deferAutoSave_ = true;
+    receivePolled(next.text, next.generation);
+    deferAutoSave_ = false;
+    bool more = false;
+    {
+        std::lock_guard lock(polledMutex_);
+        more = !polled_.empty();
+        drainPosted_ = more;
+    }
+    // The next capture comes after the events that are waiting now (a click, a repaint).
+    if (more)
+        QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
+    else
+        flushAutoSave();
+}
+
+void MainWindow::drainAllPolled() {
+    std::deque<Polled> waiting;
+    {
+        std::lock_guard lock(polledMutex_);
+        waiting.swap(polled_);
+    }
+    deferAutoSave_ = true;
+    for (const Polled& item : waiting)
+        receivePolled(item.text, item.generation);
+    deferAutoSave_ = false;
+    flushAutoSave();
+}
+
 void MainWindow::newCapture() {
     if (textPanel_->isEmpty() && linkTable_->rowCount() == 0) return;
     const Dialogs::Answer answer =
@@ -357,6 +408,12 @@ void MainWindow::show() {
 }
 
 void MainWindow::colse() {
+    // What the poller handed over is the user's copies: dispatched and saved before the end, and
+    // before the settings, which hold the histories those dispatches record.
+    if (poller_) {
+        poller_->stop();
+        drainAllPolled();
+    }
     // The user is told before the program ends, as nothing else would show that the settings are lost.
     if (const QString failure = saveSetup(); !failure.isEmpty())
         dialogs_->error(this, QStringLiteral("保存设置"),

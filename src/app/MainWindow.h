@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,10 @@ public:
 
     /// A text handed over by the poller of `generation`; dropped unless that poller is the running one.
     void receivePolled(const QString& text, quint64 generation);
+    /// Called on the poller's thread: queues a text for receivePolled, in hand-over order.
+    void enqueuePolled(QString text, quint64 generation);
+    /// Texts handed over and not yet dispatched.
+    std::size_t polledWaiting();
     /// Generation of the running poller; 0 when not listening.
     quint64 pollerGeneration() const { return activeGeneration_; }
 
@@ -88,6 +94,12 @@ private:
     /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
     bool setupDbFailed_ = false;
     void autoSaveCaptureDatas();
+    /// Runs the auto-saves that dispatches made while captures were waiting, once per mode.
+    void flushAutoSave();
+    /// Dispatches the next waiting text; then lets the event loop run before the one after it.
+    void drainPolled();
+    /// Dispatches every text the running poller has handed over, at once (the close).
+    void drainAllPolled();
 
     /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
     /// `notes` gets what the capture's message should add: composite rules that were skipped
@@ -112,6 +124,19 @@ private:
     std::vector<std::unique_ptr<captureClipboard>> stoppedPollers_;
     quint64 generation_ = 0;
     quint64 activeGeneration_ = 0;
+
+    // The hand-over queue. A burst of changes is worked off one capture per event-loop turn, so
+    // the window keeps answering, and the auto-save (a rewrite of the whole file) runs once after
+    // the last waiting capture instead of after each one: the file ends the same.
+    struct Polled {
+        QString text;
+        quint64 generation = 0;
+    };
+    std::mutex polledMutex_;
+    std::deque<Polled> polled_;  // guarded by polledMutex_
+    bool drainPosted_ = false;   // guarded by polledMutex_
+    bool deferAutoSave_ = false; // dispatches only note what to save
+    bool pendingSave_[2] = {};   // per mode (link, text): a deferred auto-save is due
 
     QToolButton* ctrl_butNew = nullptr;
     QToolButton* ctrl_butCapture = nullptr;

@@ -136,7 +136,24 @@ QString MainWindow::saveSetup() {
 // the capture's message; the dispatch and listening go on.
 void MainWindow::autoSaveCaptureDatas() {
     if (state_.isAutoSave == 0) return;
+    if (deferAutoSave_) {
+        pendingSave_[state_.intModel == 1 ? 1 : 0] = true;
+        return;
+    }
     const QString failure = settings::runAutoSave(
         context_, state_.intModel == 1 ? textPanel_->textContent() : QString(), linkTable_->records());
     if (!failure.isEmpty()) setStatusContent(QLatin1Char(' ') + failure, nullptr, false);
+}
+
+// The deferred auto-saves, each from its mode's collection as it stands now: what the last of the
+// deferred dispatches would have written.
+void MainWindow::flushAutoSave() {
+    const int model = state_.intModel;
+    for (int mode : {0, 1}) {
+        if (!pendingSave_[mode]) continue;
+        pendingSave_[mode] = false;
+        state_.intModel = mode;
+        autoSaveCaptureDatas();
+    }
+    state_.intModel = model;
 }

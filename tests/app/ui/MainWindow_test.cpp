@@ -327,3 +327,59 @@ TEST_F(MainWindowTest, TooltipsFollowTheCurrentTipTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Puts each text while the window's thread is busy (this test holds it), spaced so the poller
+// reads every one; they wait in the hand-over queue.
+void copyWhileBusy(testing_clipboard::Store& store, const std::vector<std::u16string>& texts) {
+    for (const auto& text : texts) {
+        store.put(text);
+        QThread::msleep(40);
+    }
+}
+
+QString readRecord(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("record.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, WaitingCapturesLeaveRoomForOtherEventsAndAllArrive) {
+    textMode();
+    window->start(0);
+    settle(300);
+    copyWhileBusy(*store, {u"w1", u"w2", u"w3", u"w4", u"w5"});
+    ASSERT_EQ(window->polledWaiting(), 5u);
+    // An event posted now (a click, say) is handled after the first waiting capture, not after all.
+    qsizetype seenByTheEvent = -1;
+    QMetaObject::invokeMethod(
+        window.get(), [&] { seenByTheEvent = window->appState().intTextCounter; }, Qt::QueuedConnection);
+    settle(300);
+    EXPECT_GE(seenByTheEvent, 0);
+    EXPECT_LT(seenByTheEvent, 5);
+    EXPECT_EQ(window->appState().intTextCounter, 5);
+    const QString box = textBox();
+    qsizetype at = -1;
+    for (const char* text : {"w1", "w2", "w3", "w4", "w5"}) {
+        const qsizetype next = box.indexOf(QLatin1String(text));
+        EXPECT_GT(next, at) << text << " in " << box.toStdString();
+        at = next;
+    }
+    // One save after the last of them holds them all, as a save after each would.
+    EXPECT_EQ(readRecord(folder), QString(box + QLatin1Char('\n')).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+TEST_F(MainWindowTest, CloseDispatchesAndSavesWhatThePollerHandedOver) {
+    textMode();
+    window->start(0);
+    settle(300);
+    copyWhileBusy(*store, {u"c1", u"c2", u"c3"});
+    window->close();
+    EXPECT_EQ(window->appState().intTextCounter, 3);
+    const QString saved = readRecord(folder);
+    for (const char* text : {"c1", "c2", "c3"})
+        EXPECT_TRUE(saved.contains(QLatin1String(text))) << saved.toStdString();
+}
