@@ -5,6 +5,10 @@
 //                        program takes the clipboard (exit 0) or SECS pass (exit 3)
 //   watch SECS           prints "ready", exits 0 when the clipboard changes within SECS, else 3
 //   selftest             in-process checks: open exclusivity, secrets, reading back our own write
+//   flood RATE SECS FMT  puts RATE distinct texts a second on the clipboard for SECS (FMT holds one
+//                        %d, the running number from 1), prints how many were written
+//   hover X Y AX AY SECS every second moves the pointer to (AX, AY), then onto (X, Y), and prints
+//                        the milliseconds until a new window maps there (a tooltip); -1 after 5 s
 #include "clipboard/Clipboard.h"
 #include "clipboard/ClipboardFormats.h"
 #include "clipboard/x11/X11Clipboard.h"
@@ -12,12 +16,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include <xcb/xcb.h>
 
 using namespace clipboard;
 using namespace std::chrono_literals;
@@ -70,12 +77,77 @@ int selftest() {
     return 0;
 }
 
+int flood(int rate, int seconds, const char* format) {
+    auto cb = X11Clipboard::create();
+    if (!cb || rate <= 0) return fail("no display");
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+    const auto start = std::chrono::steady_clock::now();
+    const int total = rate * seconds;
+    int written = 0;
+    char text[512];
+    for (int i = 1; i <= total; ++i) {
+        std::this_thread::sleep_until(start + period * (i - 1));
+        std::snprintf(text, sizeof text, format, i);
+        if (setClipboard(*cb, utf::toU32(text))) ++written;
+    }
+    std::printf("%d\n", written);
+    std::fflush(stdout);
+    // The last text stays on offer until another program takes the clipboard.
+    while (cb->ownsClipboard())
+        std::this_thread::sleep_for(20ms);
+    return 0;
+}
+
+// The pointer's way onto a control and the map of the window that answers it, as a user sees it.
+int hover(int x, int y, int awayX, int awayY, int seconds) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) return fail("no display");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(awayX), static_cast<std::int16_t>(awayY));
+        xcb_flush(c);
+        std::this_thread::sleep_for(300ms);
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c))
+            std::free(ev);
+        const auto start = std::chrono::steady_clock::now();
+        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+        xcb_flush(c);
+        double ms = -1;
+        while (std::chrono::steady_clock::now() - start < 5s) {
+            xcb_generic_event_t* ev = xcb_poll_for_event(c);
+            if (!ev) {
+                if (xcb_connection_has_error(c)) return fail("connection lost");
+                std::this_thread::sleep_for(200us);
+                continue;
+            }
+            const bool mapped = (ev->response_type & ~0x80) == XCB_MAP_NOTIFY;
+            std::free(ev);
+            if (mapped) {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                break;
+            }
+        }
+        std::printf("%.1f\n", ms);
+        std::fflush(stdout);
+        std::this_thread::sleep_until(start + 1s);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return fail("usage");
     const std::string cmd = argv[1];
     if (cmd == "selftest") return selftest();
+    if (cmd == "flood" && argc >= 5) return flood(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    if (cmd == "hover" && argc >= 7)
+        return hover(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     auto cb = X11Clipboard::create();
     if (!cb) return fail("no display");
     if (cmd == "read-text" || cmd == "read-html") {
