@@ -5,6 +5,8 @@
 //                        program takes the clipboard (exit 0) or SECS pass (exit 3)
 //   watch SECS           prints "ready", exits 0 when the clipboard changes within SECS, else 3
 //   selftest             in-process checks: open exclusivity, secrets, reading back our own write
+//   hung-owner           with an owner that never answers: a write works while a read waits for
+//                        it, and wake() ends that read
 //   flood RATE SECS FMT  puts RATE distinct texts a second on the clipboard for SECS (FMT holds one
 //                        %d, the running number from 1), prints how many were written
 //   hover X Y AX AY SECS every second moves the pointer to (AX, AY), then onto (X, Y), and prints
@@ -14,6 +16,7 @@
 #include "clipboard/x11/X11Clipboard.h"
 #include "common/Utf.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +44,11 @@ int selftest() {
     auto b = X11Clipboard::create();
     if (!a || !b) return fail("no display");
 
-    // One holder at a time in the process, as on Windows.
-    if (!a->open()) return fail("open a");
-    if (b->open() || b->lastError() != 5) return fail("second open must fail with 5");
+    // One writer at a time in the process, as on Windows; readers take no lock.
+    if (!a->open() || !b->open()) return fail("two readers open at once");
+    if (!b->close()) return fail("close b");
+    if (!a->empty()) return fail("empty a");
+    if (b->open() || b->lastError() != 5) return fail("open while another writes must fail with 5");
     if (!a->close() || a->close() || a->lastError() != 1418) return fail("close pairing");
     if (b->getData(CF_UNICODETEXT) || b->lastError() != 1418) return fail("read without open must fail with 1418");
 
@@ -74,6 +79,47 @@ int selftest() {
         return fail("enumFormats");
     b->close();
     std::puts("selftest ok");
+    return 0;
+}
+
+int hungOwner() {
+    // An owner that takes the clipboard and then never reads its connection again.
+    xcb_connection_t* hung = xcb_connect(nullptr, nullptr);
+    if (!hung || xcb_connection_has_error(hung)) return fail("no display");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(hung)).data;
+    const xcb_window_t window = xcb_generate_id(hung);
+    xcb_create_window(hung, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(hung, xcb_intern_atom(hung, 0, 9, "CLIPBOARD"), nullptr);
+    if (!atom) return fail("atom");
+    xcb_set_selection_owner(hung, window, atom->atom, XCB_CURRENT_TIME);
+    std::free(atom);
+    // A round trip: the owner change is on the server before the reads start.
+    std::free(xcb_get_input_focus_reply(hung, xcb_get_input_focus(hung), nullptr));
+
+    auto reader = X11Clipboard::create();
+    auto writer = X11Clipboard::create();
+    if (!reader || !writer) return fail("no display");
+    reader->setTimeout(30s);
+    ClipboardRead r;
+    std::atomic<bool> done{false};
+    std::thread read([&] {
+        r = getClipboard(*reader);
+        done = true;
+    });
+    std::this_thread::sleep_for(300ms);
+    if (done) return fail("the hung owner answered");
+    if (!setClipboard(*writer, U"written meanwhile")) return fail("write while a read waits for a hung owner");
+    reader->wake();
+    read.join();
+    if (r.ok || reader->lastError() != X11Clipboard::ERROR_CANCELLED) return fail("wake did not end the read");
+    // The wake-up is used up by the next wait; then reads reach the (new) owner again.
+    reader->waitForChange(0ms);
+    r = getClipboard(*reader);
+    if (!r.ok || r.text != U"written meanwhile") return fail("read after the wake-up");
+    xcb_disconnect(hung);
+    std::puts("hung owner ok");
     return 0;
 }
 
@@ -145,6 +191,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return fail("usage");
     const std::string cmd = argv[1];
     if (cmd == "selftest") return selftest();
+    if (cmd == "hung-owner") return hungOwner();
     if (cmd == "flood" && argc >= 5) return flood(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (cmd == "hover" && argc >= 7)
         return hover(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));

@@ -37,6 +37,7 @@ printf 'keep' | xclip -quiet -selection secondary -i >/dev/null 2>&1 &
 pids+=($!)
 
 "$probe" selftest
+"$probe" hung-owner
 
 # Plain text with Chinese, an astral character, tabs and line ends.
 printf '链接：https://pan.example.cn/s/1abc 提取码：x9k2\r\n第二行\t𠀀 end' >"$work/text.txt"
