@@ -66,7 +66,8 @@ MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dial
 }
 
 MainWindow::~MainWindow() {
-    // Pollers hand texts to this window: every one must be gone before the window is.
+    // Pollers and the reader hand texts to this window: every one must be gone before the window is.
+    reader_.reset();
     if (poller_) poller_->stop();
     for (auto& old : stoppedPollers_)
         old->stop();
@@ -99,8 +100,11 @@ void MainWindow::initUI() {
     frameLayout->addWidget(commonSettings_);
     layout->addWidget(frame);
     formatText_->store(commonSettings_->isFormatText());
-    connect(commonSettings_, &CommonSettingsPanel::formatTextChanged, this,
-            [this](bool on) { formatText_->store(on); });
+    connect(commonSettings_, &CommonSettingsPanel::formatTextChanged, this, [this](bool on) {
+        formatText_->store(on);
+        // A poller waiting for the next change reads again now, as the flag changes what it reads.
+        if (poller_) poller_->wake();
+    });
 
     initUITabs();
     layout->addWidget(ctrl_multiSource, 1);
@@ -278,11 +282,13 @@ clipboard::ClipboardBackend* MainWindow::uiClipboard() {
 }
 
 void MainWindow::capture() {
-    clipboard::ClipboardRead read;
-    if (auto* backend = uiClipboard()) read = clipboard::getClipboardText(*backend, commonSettings_->isFormatText());
-    // A failed read is the empty text; secret content is never taken in.
-    const std::u32string text = read.secret ? std::u32string() : read.text;
-    handleMethod(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+    if (!reader_) reader_ = std::make_unique<ClipboardReader>(factory_);
+    reader_->request(commonSettings_->isFormatText(), [this](clipboard::ClipboardRead read) {
+        // A failed read is the empty text; secret content is never taken in.
+        const std::u32string text = read.secret ? std::u32string() : read.text;
+        const QString captured = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        QMetaObject::invokeMethod(this, [this, captured] { handleMethod(captured); }, Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::start(int info) {

@@ -3,6 +3,7 @@
 // commands and the dispatcher through which every captured text passes.
 
 #include "app/CaptureClipboard.h"
+#include "app/ClipboardReader.h"
 #include "common/ui/AppContext.h"
 
 #include <QWidget>
@@ -39,7 +40,8 @@ public:
     void show();
     /// Dispatches one captured text to the mode of the open tab.
     void handleMethod(const QString& text);
-    /// Reads the clipboard once and dispatches it.
+    /// Reads the clipboard once, off this thread, and dispatches the text when the read is done
+    /// (successive captures in order).
     void capture();
     void start(int info = 1) override;
     void stop(int info = 1) override;
@@ -120,6 +122,7 @@ private:
     bool uiBackendTried_ = false;
     std::shared_ptr<std::atomic<bool>> formatText_ = std::make_shared<std::atomic<bool>>(false);
 
+    std::unique_ptr<ClipboardReader> reader_; // the manual capture's reads, made on first use
     std::unique_ptr<captureClipboard> poller_;
     std::vector<std::unique_ptr<captureClipboard>> stoppedPollers_;
     quint64 generation_ = 0;
