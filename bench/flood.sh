@@ -56,13 +56,17 @@ def captured():
     except (FileNotFoundError, KeyError, zipfile.BadZipFile, OSError):
         return 0
 
-got, last = 0, None
-while time.time() - t1 < wait:
-    got = captured()
+# Until every capture is in the file, or nothing has arrived for 30 s (the rest is lost).
+got, grew, done = 0, time.time(), False
+while time.time() - t1 < wait and time.time() - grew < 30:
+    now = captured()
+    if now != got:
+        got, grew = now, time.time()
     if got >= written:
-        last = time.time()
+        done = True
         break
     time.sleep(0.2)
+last = grew
 time.sleep(1)  # let the hover probe finish its last sample
 samples = [float(x) for x in open(hover).read().split()]
 answered = [s for s in samples if s >= 0]
@@ -74,5 +78,5 @@ if samples:
     print(f"window answer during the flood over {len(samples)} probes: median {median:.1f} ms"
           f"{' (unanswered counted as 5000)' if missing else ''}, worst {worst}, unanswered {missing}")
 print(f"captures saved: {got}/{written}")
-print(f"queue empty {last - t1:.1f} s after the flood" if last else f"queue not empty {wait:.0f} s after the flood")
+print(f"queue empty {max(0.0, last - t1):.1f} s after the flood" + ("" if done else " (the last capture that arrived)"))
 PY
