@@ -36,15 +36,15 @@ else
   file=$dir/record.xlsx
 fi
 flood_start=$(date +%s.%N)
-"$QUARRION_PROBE" flood "$rate" "$seconds" "$format" >"$dir/flood.txt" &
+"$QUARRION_PROBE" flood "$rate" "$seconds" "$format" >"$dir/flood.txt" 2>"$dir/flood-brief.txt" &
 pids+=($!)
 for _ in $(seq $((seconds * 100 + 3000))); do [ -s "$dir/flood.txt" ] && break; sleep 0.01; done
 flood_end=$(date +%s.%N)
 written=$(cat "$dir/flood.txt")
 
-python3 - "$mode" "$file" "$written" "$flood_start" "$flood_end" "$dir/hover.txt" "${QUARRION_FLOOD_WAIT:-900}" <<'PY'
+python3 - "$mode" "$file" "$written" "$flood_start" "$flood_end" "$dir/hover.txt" "${QUARRION_FLOOD_WAIT:-900}" "$dir/flood-brief.txt" <<'PY'
 import os, re, statistics, sys, time, zipfile
-mode, path, written, t0, t1, hover, wait = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), sys.argv[6], float(sys.argv[7])
+mode, path, written, t0, t1, hover, wait, brief = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), sys.argv[6], float(sys.argv[7]), sys.argv[8]
 
 def captured():
     try:
@@ -77,6 +77,6 @@ if samples:
     median = statistics.median([s if s >= 0 else 5000.0 for s in samples])
     print(f"window answer during the flood over {len(samples)} probes: median {median:.1f} ms"
           f"{' (unanswered counted as 5000)' if missing else ''}, worst {worst}, unanswered {missing}")
-print(f"captures saved: {got}/{written}")
+print(f"captures saved: {got}/{written} ({open(brief).read().strip()})")
 print(f"queue empty {max(0.0, last - t1):.1f} s after the flood" + ("" if done else " (the last capture that arrived)"))
 PY

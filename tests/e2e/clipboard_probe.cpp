@@ -26,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -131,11 +132,20 @@ int flood(int rate, int seconds, const char* format) {
     const int total = rate * seconds;
     int written = 0;
     char text[512];
+    // When a write comes late, the ones after it catch up, so some texts stay on offer for less
+    // than the period: no reader can see a text that lives shorter than its read.
+    std::vector<std::chrono::steady_clock::time_point> at;
+    at.reserve(static_cast<size_t>(total));
     for (int i = 1; i <= total; ++i) {
         std::this_thread::sleep_until(start + period * (i - 1));
         std::snprintf(text, sizeof text, format, i);
         if (setClipboard(*cb, utf::toU32(text))) ++written;
+        at.push_back(std::chrono::steady_clock::now());
     }
+    int brief = 0;
+    for (size_t i = 1; i < at.size(); ++i)
+        if (at[i] - at[i - 1] < 2ms) ++brief;
+    std::fprintf(stderr, "texts on offer for less than 2 ms: %d\n", brief);
     std::printf("%d\n", written);
     std::fflush(stdout);
     // The last text stays on offer until another program takes the clipboard.
