@@ -100,7 +100,8 @@ void MainWindow::initSetup() {
     if (!programDir_.isEmpty()) constant::setSelfPath(std::filesystem::path(programDir_.toStdU16String()));
 
     // What a crash left of an atomic write (a half-written workbook, say) goes before anything is saved.
-    if (!programDir_.isEmpty()) publicMethods::removeLeftoverTemporaries(std::filesystem::path(programDir_.toStdU16String()));
+    if (!programDir_.isEmpty())
+        publicMethods::removeLeftoverTemporaries(std::filesystem::path(programDir_.toStdU16String()));
 
     const settings::LoadedSetup loaded = settings::initializeSetup();
     setupDbFailed_ = !loaded.ok;

@@ -164,7 +164,8 @@ int hover(int x, int y, int awayX, int awayY, int seconds) {
     xcb_flush(c);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(awayX), static_cast<std::int16_t>(awayY));
+        xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(awayX),
+                         static_cast<std::int16_t>(awayY));
         xcb_flush(c);
         std::this_thread::sleep_for(300ms);
         while (xcb_generic_event_t* ev = xcb_poll_for_event(c))
@@ -204,7 +205,8 @@ int main(int argc, char** argv) {
     if (cmd == "hung-owner") return hungOwner();
     if (cmd == "flood" && argc >= 5) return flood(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (cmd == "hover" && argc >= 7)
-        return hover(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+        return hover(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                     std::atoi(argv[6]));
     auto cb = X11Clipboard::create();
     if (!cb) return fail("no display");
     if (cmd == "read-text" || cmd == "read-html") {

@@ -89,7 +89,8 @@ TEST(HtmlExport, EmptyRowTemplateGivesOneLineFeedPerRecord) {
 TEST(HtmlExport, CodeCellFillsBothPlacesAndIsEmptyForNoCode) {
     EXPECT_TRUE(links::codeCell(U"").empty());
     EXPECT_EQ(u8(links::codeCell(U"k7Qp")),
-              u8(U"<span class=\"STYLE2\">k7Qp <input type=\"button\" value=\"复制\" onClick=\"copyToClip('k7Qp')\"></span>"));
+              u8(U"<span class=\"STYLE2\">k7Qp <input type=\"button\" value=\"复制\" "
+                 U"onClick=\"copyToClip('k7Qp')\"></span>"));
     // every code mark of a row takes the cell
     const auto row = links::fillRow(U"[@CODE]|[@CODE]", 0, {U"l", U"", U"", U"t"});
     EXPECT_EQ(u8(row), "|");
