@@ -29,6 +29,7 @@ fi
 start_program
 click "ctrl_multiSource#1"
 click ctrl_butStart
+xdotool mousemove 0 0 # off the window, as when the program listens in the background: no tooltip open
 sleep 2 # the poller's first read of the big text is its starting point, not part of the idle cost
 
 python3 - "$app" "$seconds" "$dir" "$copyq_pid" <<'PY'
