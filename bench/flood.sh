@@ -78,5 +78,8 @@ if samples:
     print(f"window answer during the flood over {len(samples)} probes: median {median:.1f} ms"
           f"{' (unanswered counted as 5000)' if missing else ''}, worst {worst}, unanswered {missing}")
 print(f"captures saved: {got}/{written} ({open(brief).read().strip()})")
-print(f"queue empty {max(0.0, last - t1):.1f} s after the flood" + ("" if done else " (the last capture that arrived)"))
+if done:
+    print(f"queue empty {last - t1:.1f} s after the flood")
+else:
+    print(f"the last capture reached the file {last - t1:.1f} s after the flood; none came in the 30 s after it")
 PY

@@ -19,6 +19,7 @@
 #include "text/ui/TextPanel.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -368,11 +369,15 @@ void MainWindow::drainPolled() {
         more = !polled_.empty();
         drainPosted_ = more;
     }
-    // The next capture comes after the events that are waiting now (a click, a repaint).
+    // The next capture comes after the events that are waiting now (a click, a repaint). A queue
+    // that does not empty (a flood faster than the dispatch) still gets a save every second, so
+    // a crash in the middle loses little.
     if (more)
         QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
-    else
+    if (!more || !lastAutoSave_.isValid() || lastAutoSave_.hasExpired(1000)) {
         flushAutoSave();
+        lastAutoSave_.start();
+    }
 }
 
 void MainWindow::drainAllPolled() {

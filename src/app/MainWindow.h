@@ -6,6 +6,7 @@
 #include "app/ClipboardReader.h"
 #include "common/ui/AppContext.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -140,6 +141,7 @@ private:
     bool drainPosted_ = false;   // guarded by polledMutex_
     bool deferAutoSave_ = false; // dispatches only note what to save
     bool pendingSave_[2] = {};   // per mode (link, text): a deferred auto-save is due
+    QElapsedTimer lastAutoSave_; // the last deferred save, while a backlog lasts
 
     QToolButton* ctrl_butNew = nullptr;
     QToolButton* ctrl_butCapture = nullptr;
