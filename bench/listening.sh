@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What listening costs: CPU used by a listening program over 30 s with a 10 MB text on the
 # clipboard, and the time from another program's copy to the capture (median and worst of 20).
+# When CopyQ is installed it runs beside the program over the same 30 s, for comparison.
 # Runs the built program (BUILD_DIR, default build) under an X server of its own.
 # Usage: bench/listening.sh [seconds]
 set -euo pipefail
@@ -17,25 +18,59 @@ xclip -selection clipboard -quiet <"$dir/big.txt" >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 
+copyq_pid=0
+if command -v copyq >/dev/null 2>&1; then
+  mkdir -p "$dir/copyq"
+  XDG_CONFIG_HOME=$dir/copyq XDG_DATA_HOME=$dir/copyq XDG_CACHE_HOME=$dir/copyq copyq >/dev/null 2>&1 &
+  copyq_pid=$!
+  pids+=($copyq_pid)
+fi
+
 start_program
 click "ctrl_multiSource#1"
 click ctrl_butStart
+xdotool mousemove 0 0 # off the window, as when the program listens in the background: no tooltip open
 sleep 2 # the poller's first read of the big text is its starting point, not part of the idle cost
 
-python3 - "$app" "$seconds" "$dir" <<'PY'
+python3 - "$app" "$seconds" "$dir" "$copyq_pid" <<'PY'
 import os, statistics, subprocess, sys, time
-pid, seconds, folder = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
-tick = os.sysconf("SC_CLK_TCK")
+pid, seconds, folder, copyq = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 
-def cpu():
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / tick
+def tree(root):
+    # The process and its descendants (CopyQ reads the clipboard in a child process).
+    found, todo = [], [root]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        try:
+            for task in os.listdir(f"/proc/{p}/task"):
+                todo += [int(c) for c in open(f"/proc/{p}/task/{task}/children").read().split()]
+        except OSError:
+            pass
+    return found
 
-c0, t0 = cpu(), time.monotonic()
+def cpu(root):
+    # Nanoseconds on a CPU per thread (schedstat): clock ticks are too coarse for an idle process.
+    times = {}
+    for p in tree(root):
+        try:
+            for task in os.listdir(f"/proc/{p}/task"):
+                times[(p, task)] = int(open(f"/proc/{p}/task/{task}/schedstat").read().split()[0])
+        except OSError:
+            pass
+    return times
+
+def spent(before, after):
+    # A thread that ended in between counts what it had used until the first look.
+    return sum(t - before.get(k, 0) for k, t in after.items()) / 1e9
+
+c0, q0, t0 = cpu(pid), cpu(copyq) if copyq else {}, time.monotonic()
 time.sleep(seconds)
-c1, t1 = cpu(), time.monotonic()
-share = 100.0 * (c1 - c0) / (t1 - t0)
-print(f"listening, 10 MB on the clipboard: {c1 - c0:.3f} s CPU in {t1 - t0:.1f} s = {share:.3f} % of one core")
+c1, q1, t1 = cpu(pid), cpu(copyq) if copyq else {}, time.monotonic()
+ours, theirs = spent(c0, c1), spent(q0, q1)
+print(f"listening, 10 MB on the clipboard: {1000 * ours:.2f} ms CPU in {t1 - t0:.1f} s = {100 * ours / (t1 - t0):.4f} % of one core")
+if copyq:
+    print(f"CopyQ over the same time: {1000 * theirs:.2f} ms CPU = {100 * theirs / (t1 - t0):.4f} % of one core")
 
 record = os.path.join(folder, "record.txt")
 def stamp():

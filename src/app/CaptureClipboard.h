@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,8 +26,11 @@ public:
     captureClipboard& operator=(const captureClipboard&) = delete;
 
     void start();
-    /// Clears the run flag and returns at once; the thread ends after its current poll.
-    void stop() { isRunTag = false; }
+    /// Clears the run flag and returns at once; the thread ends after its current poll, and a
+    /// read in progress gives up waiting for the clipboard's owner.
+    void stop();
+    /// The formatted-text flag changed: look again now rather than at the next change.
+    void wake();
     bool isFinished() const { return finished_; }
     /// Waits for the thread to end (call after stop).
     void join();
@@ -36,10 +40,13 @@ public:
 
 private:
     void run();
+    void setLive(clipboard::ClipboardBackend* backend);
 
     BackendFactory factory_;
     std::shared_ptr<const std::atomic<bool>> formatText_;
     Handover handover_;
     std::atomic<bool> finished_{false};
+    std::mutex liveMutex_;
+    clipboard::ClipboardBackend* live_ = nullptr; // the thread's backend while it exists; guarded by liveMutex_
     std::thread thread_;
 };

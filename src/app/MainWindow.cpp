@@ -20,6 +20,7 @@
 #include "text/ui/TextPanel.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -87,7 +88,8 @@ MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dial
 }
 
 MainWindow::~MainWindow() {
-    // Pollers hand texts to this window: every one must be gone before the window is.
+    // Pollers and the reader hand texts to this window: every one must be gone before the window is.
+    reader_.reset();
     if (poller_) poller_->stop();
     for (auto& old : stoppedPollers_)
         old->stop();
@@ -120,8 +122,11 @@ void MainWindow::initUI() {
     frameLayout->addWidget(commonSettings_);
     layout->addWidget(frame);
     formatText_->store(commonSettings_->isFormatText());
-    connect(commonSettings_, &CommonSettingsPanel::formatTextChanged, this,
-            [this](bool on) { formatText_->store(on); });
+    connect(commonSettings_, &CommonSettingsPanel::formatTextChanged, this, [this](bool on) {
+        formatText_->store(on);
+        // A poller waiting for the next change reads again now, as the flag changes what it reads.
+        if (poller_) poller_->wake();
+    });
 
     initUITabs();
     layout->addWidget(ctrl_multiSource, 1);
@@ -320,15 +325,18 @@ clipboard::ClipboardBackend* MainWindow::uiClipboard() {
 }
 
 void MainWindow::capture() {
-    clipboard::ClipboardBackend* backend = uiClipboard();
-    if (!backend) {
+    // Without any clipboard connection there is nothing to read: say why instead.
+    if (!uiClipboard()) {
         setStatusContent(noClipboardMessage());
         return;
     }
-    const clipboard::ClipboardRead read = clipboard::getClipboardText(*backend, commonSettings_->isFormatText());
-    // A failed read is the empty text; secret content is never taken in.
-    const std::u32string text = read.secret ? std::u32string() : read.text;
-    handleMethod(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+    if (!reader_) reader_ = std::make_unique<ClipboardReader>(factory_);
+    reader_->request(commonSettings_->isFormatText(), [this](clipboard::ClipboardRead read) {
+        // A failed read is the empty text; secret content is never taken in.
+        const std::u32string text = read.secret ? std::u32string() : read.text;
+        const QString captured = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        QMetaObject::invokeMethod(this, [this, captured] { handleMethod(captured); }, Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::start(int info) {
@@ -343,9 +351,7 @@ void MainWindow::start(int info) {
     const quint64 generation = ++generation_;
     activeGeneration_ = generation;
     poller_ = std::make_unique<captureClipboard>(0.2, factory_, formatText_, [this, generation](std::u32string text) {
-        const QString handed = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-        QMetaObject::invokeMethod(
-            this, [this, handed, generation] { receivePolled(handed, generation); }, Qt::QueuedConnection);
+        enqueuePolled(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())), generation);
     });
     poller_->start();
 
@@ -381,6 +387,63 @@ void MainWindow::receivePolled(const QString& text, quint64 generation) {
     handleMethod(text);
 }
 
+void MainWindow::enqueuePolled(QString text, quint64 generation) {
+    std::lock_guard lock(polledMutex_);
+    polled_.push_back({std::move(text), generation});
+    if (drainPosted_) return;
+    drainPosted_ = true;
+    QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
+}
+
+std::size_t MainWindow::polledWaiting() {
+    std::lock_guard lock(polledMutex_);
+    return polled_.size();
+}
+
+void MainWindow::drainPolled() {
+    Polled next;
+    {
+        std::lock_guard lock(polledMutex_);
+        if (polled_.empty()) {
+            drainPosted_ = false;
+            return;
+        }
+        next = std::move(polled_.front());
+        polled_.pop_front();
+    }
+    deferAutoSave_ = true;
+    receivePolled(next.text, next.generation);
+    deferAutoSave_ = false;
+    bool more = false;
+    {
+        std::lock_guard lock(polledMutex_);
+        more = !polled_.empty();
+        drainPosted_ = more;
+    }
+    // The next capture comes after the events that are waiting now (a click, a repaint). A queue
+    // that does not empty (a flood faster than the dispatch) still gets a save every second, so
+    // a crash in the middle loses little.
+    if (more)
+        QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
+    if (!more || !lastAutoSave_.isValid() || lastAutoSave_.hasExpired(1000)) {
+        flushAutoSave();
+        lastAutoSave_.start();
+    }
+}
+
+void MainWindow::drainAllPolled() {
+    std::deque<Polled> waiting;
+    {
+        std::lock_guard lock(polledMutex_);
+        waiting.swap(polled_);
+    }
+    deferAutoSave_ = true;
+    for (const Polled& item : waiting)
+        receivePolled(item.text, item.generation);
+    deferAutoSave_ = false;
+    flushAutoSave();
+}
+
 void MainWindow::newCapture() {
     if (textPanel_->isEmpty() && linkTable_->rowCount() == 0) return;
     const Dialogs::Answer answer =
@@ -407,7 +470,16 @@ void MainWindow::show() {
 }
 
 void MainWindow::colse() {
-    saveSetup();
+    // What the poller handed over is the user's copies: dispatched and saved before the end, and
+    // before the settings, which hold the histories those dispatches record.
+    if (poller_) {
+        poller_->stop();
+        drainAllPolled();
+    }
+    // The user is told before the program ends, as nothing else would show that the settings are lost.
+    if (const QString failure = saveSetup(); !failure.isEmpty())
+        dialogs_->error(this, QStringLiteral("保存设置"),
+                        QStringLiteral("软件设置无法保存到 system.db，本次修改的设置不会保留。\n%1").arg(failure));
     if (poller_) stop(0);
 }
 

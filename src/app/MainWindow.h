@@ -3,12 +3,16 @@
 // commands and the dispatcher through which every captured text passes.
 
 #include "app/CaptureClipboard.h"
+#include "app/ClipboardReader.h"
 #include "common/ui/AppContext.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -39,7 +43,8 @@ public:
     void show();
     /// Dispatches one captured text to the mode of the open tab.
     void handleMethod(const QString& text);
-    /// Reads the clipboard once and dispatches it.
+    /// Reads the clipboard once, off this thread, and dispatches the text when the read is done
+    /// (successive captures in order).
     void capture();
     void start(int info = 1) override;
     void stop(int info = 1) override;
@@ -62,6 +67,10 @@ public:
 
     /// A text handed over by the poller of `generation`; dropped unless that poller is the running one.
     void receivePolled(const QString& text, quint64 generation);
+    /// Called on the poller's thread: queues a text for receivePolled, in hand-over order.
+    void enqueuePolled(QString text, quint64 generation);
+    /// Texts handed over and not yet dispatched.
+    std::size_t polledWaiting();
     /// Generation of the running poller; 0 when not listening.
     quint64 pollerGeneration() const { return activeGeneration_; }
 
@@ -86,10 +95,16 @@ private:
 
     // Settings load and save, and auto-save, live in MainWindowSetup.cpp.
     void initSetup();
-    void saveSetup();
+    QString saveSetup();
     /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
     bool setupDbFailed_ = false;
     void autoSaveCaptureDatas();
+    /// Runs the auto-saves that dispatches made while captures were waiting, once per mode.
+    void flushAutoSave();
+    /// Dispatches the next waiting text; then lets the event loop run before the one after it.
+    void drainPolled();
+    /// Dispatches every text the running poller has handed over, at once (the close).
+    void drainAllPolled();
 
     /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
     /// `notes` gets what the capture's message should add: composite rules that were skipped
@@ -110,10 +125,25 @@ private:
     bool uiBackendTried_ = false;
     std::shared_ptr<std::atomic<bool>> formatText_ = std::make_shared<std::atomic<bool>>(false);
 
+    std::unique_ptr<ClipboardReader> reader_; // the manual capture's reads, made on first use
     std::unique_ptr<captureClipboard> poller_;
     std::vector<std::unique_ptr<captureClipboard>> stoppedPollers_;
     quint64 generation_ = 0;
     quint64 activeGeneration_ = 0;
+
+    // The hand-over queue. A burst of changes is worked off one capture per event-loop turn, so
+    // the window keeps answering, and the auto-save (a rewrite of the whole file) runs once after
+    // the last waiting capture instead of after each one: the file ends the same.
+    struct Polled {
+        QString text;
+        quint64 generation = 0;
+    };
+    std::mutex polledMutex_;
+    std::deque<Polled> polled_;  // guarded by polledMutex_
+    bool drainPosted_ = false;   // guarded by polledMutex_
+    bool deferAutoSave_ = false; // dispatches only note what to save
+    bool pendingSave_[2] = {};   // per mode (link, text): a deferred auto-save is due
+    QElapsedTimer lastAutoSave_; // the last deferred save, while a backlog lasts
 
     QToolButton* ctrl_butNew = nullptr;
     QToolButton* ctrl_butCapture = nullptr;

@@ -2,10 +2,12 @@
 // the settings subsystem fills them without touching the window's construction.
 #include "app/MainWindow.h"
 
+#include "common/ProgramPath.h"
 #include "common/constant.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
+#include "settings/FileHelpers.h"
 #include "settings/Settings.h"
 #include "settings/ui/AutoSave.h"
 #include "text/ui/TextPanel.h"
@@ -93,6 +95,9 @@ settings::StoredSettings storedFrom(const AppState& state) {
 // Loads the settings, the histories and the rule list from system.db into the window's fields
 // and panels. Runs in show(), before the single-rule fields are filled.
 void MainWindow::initSetup() {
+    // What a crash left of an atomic write (a half-written workbook, say) goes before anything is saved.
+    publicMethods::removeLeftoverTemporaries(constant::dataFolder());
+
     const settings::LoadedSetup loaded = settings::initializeSetup();
     setupDbFailed_ = !loaded.ok;
     applyStored(loaded, state_);
@@ -105,23 +110,46 @@ void MainWindow::initSetup() {
     if (setupDbFailed_)
         setStatusContent(QString::fromUtf8(constant::STR_SETUP_DB_FAILED.data(),
                                            static_cast<qsizetype>(constant::STR_SETUP_DB_FAILED.size())));
+    else if (!loaded.rulesError.empty())
+        setStatusContent(
+            QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(loaded.rulesError)));
 }
 
-// Writes the settings and histories held in the window to system.db. Runs when the window closes.
-void MainWindow::saveSetup() {
+// Writes the settings and histories held in the window to system.db. Runs when the window closes;
+// the reason when the save failed, empty otherwise.
+QString MainWindow::saveSetup() {
     // A database that could not be used at start is not created behind the user's back at close.
-    if (setupDbFailed_) return;
+    if (setupDbFailed_) return {};
     commonSettings_->storeSettings();
     rulePanel_->storeSettings();
     textPanel_->storeSettings();
-    settings::saveSetup(storedFrom(state_));
+    std::string error;
+    if (settings::saveSetup(storedFrom(state_), &error)) return {};
+    return QString::fromStdString(error);
 }
 
 // Saves the current collection after a capture when auto-save is on. A failed save is added to
 // the capture's message; the dispatch and listening go on.
 void MainWindow::autoSaveCaptureDatas() {
     if (state_.isAutoSave == 0) return;
+    if (deferAutoSave_) {
+        pendingSave_[state_.intModel == 1 ? 1 : 0] = true;
+        return;
+    }
     const QString failure = settings::runAutoSave(
         context_, state_.intModel == 1 ? textPanel_->textContent() : QString(), linkTable_->records());
     if (!failure.isEmpty()) setStatusContent(QLatin1Char(' ') + failure, nullptr, false);
+}
+
+// The deferred auto-saves, each from its mode's collection as it stands now: what the last of the
+// deferred dispatches would have written.
+void MainWindow::flushAutoSave() {
+    const int model = state_.intModel;
+    for (int mode : {0, 1}) {
+        if (!pendingSave_[mode]) continue;
+        pendingSave_[mode] = false;
+        state_.intModel = mode;
+        autoSaveCaptureDatas();
+    }
+    state_.intModel = model;
 }

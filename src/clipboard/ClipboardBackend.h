@@ -41,8 +41,16 @@ public:
     /// A counter that moves whenever the clipboard's content may have changed
     /// (GetClipboardSequenceNumber on Windows, owner changes on X11).
     virtual std::uint64_t changeCount() = 0;
-    /// Waits until changeCount() may have moved or the time has passed; true when a change was seen.
+    /// Waits until changeCount() may have moved, the time has passed or wake() was called; true
+    /// when a change was seen.
     virtual bool waitForChange(std::chrono::milliseconds timeout) = 0;
+    /// True when waitForChange() learns of every change by itself, so a caller may wait long
+    /// without missing one; false where only polling finds changes.
+    virtual bool notifiesChanges() const { return false; }
+    /// Callable from any thread: ends a waitForChange() in progress (or the next one) at once, and
+    /// makes a read in progress, and every read until that waitForChange(), fail instead of
+    /// waiting for the clipboard's owner.
+    virtual void wake() {}
     /// True when the content on offer is marked as a secret by a password manager; nothing when
     /// that cannot be told now (another program holds the clipboard), so the caller asks again later.
     virtual std::optional<bool> isSecret() = 0;

@@ -25,7 +25,6 @@ std::u32string fromUnicodeTextBytes(std::string_view bytes) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto u = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                              (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (u == 0) break;
         units.push_back(u);
     }
     return utf::fromU16(units);

@@ -10,7 +10,8 @@ namespace clipboard {
 
 /// UTF-32 text as CF_UNICODETEXT bytes: UTF-16LE without the final zero.
 std::string toUnicodeTextBytes(std::u32string_view text);
-/// CF_UNICODETEXT bytes to UTF-32; the text ends at the first zero unit, a trailing odd byte is dropped.
+/// CF_UNICODETEXT bytes to UTF-32, zero units kept (a backend whose format has a terminator cuts
+/// there itself); a trailing odd byte is dropped.
 std::u32string fromUnicodeTextBytes(std::string_view bytes);
 
 /// The id of a registered format name: the same for the same name in every thread, from 0xC000 on

@@ -153,6 +153,10 @@ inline constexpr std::array<std::string_view, 6> LIST_STR_TEXT_CODES = {"UTF-8",
 // Status line: system.db could be neither opened nor created at start.
 inline constexpr std::string_view STR_SETUP_DB_FAILED =
     "@1无法打开或创建设置数据库 system.db@1，本次使用默认设置运行，设置不会被保存。";
+// Message box of a second start on a data folder where the program already runs.
+inline constexpr std::string_view STR_ALREADY_RUNNING_TITLE = "Quarrion";
+inline constexpr std::string_view STR_ALREADY_RUNNING =
+    "Quarrion 已经在运行：同一个数据文件夹只能运行一个 Quarrion，请使用已打开的窗口。";
 // Status line: a link that is not a web address was not opened ({} the link).
 inline constexpr std::string_view STR_OPEN_WEB_REFUSED = "只打开 http、https、ftp 网页地址，已拒绝打开：@1{}@1";
 // The settings dialog.

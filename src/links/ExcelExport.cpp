@@ -2,6 +2,7 @@
 
 #include "common/Utf.h"
 #include "common/constant.h"
+#include "settings/FileHelpers.h"
 
 #include <xlsxwriter.h>
 
@@ -168,6 +169,12 @@ bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, cons
     if (error != LXW_NO_ERROR) {
         discard(temp);
         return fail(path, lxw_strerror(error));
+    }
+    // On the disk before the rename, as the text files are: a crash then leaves the old workbook or
+    // the new one, never a name that points at nothing written yet.
+    if (!flushToDisk(temp)) {
+        discard(temp);
+        return fail(path, "cannot flush the workbook to disk");
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);

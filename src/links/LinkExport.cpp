@@ -151,7 +151,8 @@ std::u32string codeCell(std::u32string_view code) {
     out += U" <input type=\"button\" value=\"复制\" onClick=\"copyToClip('";
     // The JavaScript escape leaves nothing that HTML would read inside the attribute.
     out += escapeJsInAttribute(code);
-    out += U"')\">";
+    // Closed here, so a template whose cell holds more than the mark does not end up inside the span.
+    out += U"')\"></span>";
     return out;
 }
 

@@ -15,8 +15,10 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -379,6 +381,72 @@ WriteResult writeFileAtomically(const std::filesystem::path& requested,
         return {Status::Failed, "cannot replace " + utf::pathToU8(path) + ": " + ec.message()};
     }
     return {};
+}
+
+bool flushToDisk(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
+    if (fd < 0) return false;
+    const bool flushed = _commit(fd) == 0;
+    return _close(fd) == 0 && flushed;
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && flushed;
+#endif
+}
+
+namespace {
+
+bool allOf(std::string_view text, bool (*accept)(char)) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!accept(c)) return false;
+    return true;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLowerHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// "NAME.<pid>-<n>-<attempt>.tmp", ".quarrion-<12 hex>.xlsx.tmp" or, from older versions,
+// ".NAME.<12 hex>.tmp"; NAME not empty.
+bool isOurTemporary(std::string_view name) {
+    constexpr std::string_view tmp = ".tmp";
+    if (name.size() <= tmp.size() || name.substr(name.size() - tmp.size()) != tmp) return false;
+    constexpr std::string_view workbook = ".quarrion-", workbookEnd = ".xlsx.tmp";
+    if (name.size() == workbook.size() + 12 + workbookEnd.size() && name.starts_with(workbook) &&
+        name.ends_with(workbookEnd) && allOf(name.substr(workbook.size(), 12), isLowerHex))
+        return true;
+    const std::string_view stem = name.substr(0, name.size() - tmp.size());
+    const size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const std::string_view tail = stem.substr(dot + 1);
+    if (stem.front() == '.' && dot > 1 && tail.size() == 12 && allOf(tail, isLowerHex)) return true;
+    const size_t first = tail.find('-');
+    const size_t second = first == std::string_view::npos ? first : tail.find('-', first + 1);
+    if (second == std::string_view::npos) return false;
+    return allOf(tail.substr(0, first), isDigit) && allOf(tail.substr(first + 1, second - first - 1), isDigit) &&
+           allOf(tail.substr(second + 1), isDigit);
+}
+
+} // namespace
+
+int removeLeftoverTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::u8string u8 = it->path().filename().u8string();
+        if (!isOurTemporary(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()))) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
 }
 
 WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view text, std::string_view encoding,

@@ -42,6 +42,16 @@ using ByteSink = std::function<bool(std::string_view)>;
 WriteResult writeFileAtomically(const std::filesystem::path& path,
                                 const std::function<WriteResult(const ByteSink&)>& produce);
 
+/// Flushes a closed file's data to the disk, so a rename that follows cannot outlive its content
+/// after a crash. False when the file cannot be opened or flushed.
+bool flushToDisk(const std::filesystem::path& path);
+
+/// Removes what an atomic write of ours left in `folder` when the program died before its rename:
+/// "NAME.<pid>-<n>-<attempt>.tmp" (writeFileAtomically), ".quarrion-<12 hex digits>.xlsx.tmp" (the
+/// workbook writer) and ".NAME.<12 hex digits>.tmp" (older workbook writers). Nothing else is
+/// touched; the number of files removed.
+int removeLeftoverTemporaries(const std::filesystem::path& folder);
+
 /// saveTextFile: the text in `encoding`, every line feed written as CR LF, atomically. Unmappable
 /// when a character cannot be represented; Failed when the file cannot be written or the encoding
 /// is unknown. In both cases the previous file is untouched. The text is encoded piece by piece

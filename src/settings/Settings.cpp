@@ -17,12 +17,13 @@ std::string withTable(std::string_view statement, std::string_view table) {
 
 } // namespace
 
-std::vector<RuleListEntry> loadRuleList() {
+std::vector<RuleListEntry> loadRuleList(std::string* error) {
     using namespace publicMethods;
     QueryResult result = getDatabFromSQL(withTable("SELECT id,name FROM {} ORDER BY sort", constant::STR_SCREEN_TABLE));
     std::vector<RuleListEntry> rules;
     if (!result.ok) {
         std::cerr << "loadRuleList:" << result.error << '\n';
+        if (error) *error = result.error.empty() ? "the rule table could not be read" : result.error;
         return rules;
     }
     for (const DbRow& row : result.rows) {
@@ -55,20 +56,25 @@ LoadedSetup initializeSetup() {
     for (const DbRow& row : result.rows)
         if (row.size() >= 2) rows.emplace_back(dbText(row[0]), dbText(row[1]));
     loaded.settings = loadSettings(rows);
-    loaded.rules = loadRuleList();
+    loaded.rules = loadRuleList(&loaded.rulesError);
     return loaded;
 }
 
-bool saveSetup(const StoredSettings& settings) {
-    std::string error;
-    auto connection = publicMethods::Connection::open(constant::STR_SETUP_DB, &error);
+bool saveSetup(const StoredSettings& settings, std::string* error) {
+    std::string why;
+    auto connection = publicMethods::Connection::open(constant::STR_SETUP_DB, &why);
     if (!connection) {
-        std::cerr << "updateDbSetup:" << error << '\n';
+        std::cerr << "updateDbSetup:" << why << '\n';
+        if (error) *error = why.empty() ? "system.db could not be opened" : why;
         return false;
     }
-    for (const auto& [key, value] : settingsRows(settings))
-        publicMethods::updateDbSetup(key, value, &*connection);
-    return true;
+    bool all = true;
+    for (const auto& [key, value] : settingsRows(settings)) {
+        if (publicMethods::updateDbSetup(key, value, &*connection)) continue;
+        if (all && error) *error = "the setting " + key + " could not be written";
+        all = false;
+    }
+    return all;
 }
 
 } // namespace settings

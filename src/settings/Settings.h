@@ -21,18 +21,21 @@ struct LoadedSetup {
     std::vector<RuleListEntry> rules; // in ascending `sort` order
     bool ok = true;                   // false: system.db could be neither opened nor created
     std::string error;                // why, when !ok
+    std::string rulesError;           // why the rule list could not be read (empty when it was)
 };
 
 /// Creates the tables when missing (presets into a new `screen` table), reads every setting and
 /// the rule list. When the database cannot be used, every value is its default and ok is false.
 LoadedSetup initializeSetup();
 
-/// The rules in list order ("SELECT id,name FROM screen ORDER BY sort"); empty on failure.
-std::vector<RuleListEntry> loadRuleList();
+/// The rules in list order ("SELECT id,name FROM screen ORDER BY sort"); empty on failure, with
+/// the reason in `error` when given.
+std::vector<RuleListEntry> loadRuleList(std::string* error = nullptr);
 
 /// The save at close: settingsRows() written through one connection, each row committing by
-/// itself; a failed row is reported on the diagnostic output and skipped. False when the
-/// database could not be opened at all.
-bool saveSetup(const StoredSettings& settings);
+/// itself; a failed row is reported on the diagnostic output and skipped, and the others are
+/// still written. False when the database could not be opened or any row failed; `error` then
+/// says why (the first failure).
+bool saveSetup(const StoredSettings& settings, std::string* error = nullptr);
 
 } // namespace settings

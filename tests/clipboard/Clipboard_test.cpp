@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteFailures,
 
 TEST(TextBytes, Utf16LittleEndianWithoutZero) {
     EXPECT_EQ(clipboard::toUnicodeTextBytes(U"A汉𠀀"), std::string("A\0\x49\x6c\x40\xd8\x00\xdc", 8));
-    EXPECT_EQ(clipboard::fromUnicodeTextBytes(std::string("A\0\x49\x6c\0\0B\0", 8)), U"A汉");
+    // A zero inside the bytes is text: X11 owners may offer one, and Windows' terminator is cut by its backend.
+    EXPECT_EQ(clipboard::fromUnicodeTextBytes(std::string("A\0\x49\x6c\0\0B\0", 8)), std::u32string(U"A汉\0B", 4));
     EXPECT_EQ(clipboard::fromUnicodeTextBytes(std::string("A\0B", 3)), U"A");
 }
 

@@ -37,6 +37,7 @@ printf 'keep' | xclip -quiet -selection secondary -i >/dev/null 2>&1 &
 pids+=($!)
 
 "$probe" selftest
+"$probe" hung-owner
 
 # Plain text with Chinese, an astral character, tabs and line ends.
 printf '链接：https://pan.example.cn/s/1abc 提取码：x9k2\r\n第二行\t𠀀 end' >"$work/text.txt"
@@ -46,6 +47,12 @@ cmp "$work/text.txt" "$work/got.txt" || fail "plain text differs"
 # With formatted text preferred and no HTML on offer, the plain text.
 "$probe" read-html >"$work/got.txt"
 cmp "$work/text.txt" "$work/got.txt" || fail "plain text (formatted preferred) differs"
+
+# A text with a zero character inside is read whole: only the Windows format ends at its terminator.
+printf 'before\0after 后' >"$work/zero.txt"
+put UTF8_STRING "$work/zero.txt"
+"$probe" read-text >"$work/got.txt"
+cmp "$work/zero.txt" "$work/got.txt" || fail "a text with a zero character is cut: $(od -c "$work/got.txt" | head -2)"
 
 # HTML: the fragment exactly, Chinese intact.
 printf '<p>第<b>一</b>章 <a href="https://x.cn/s/1">链接</a> 密码：7788</p>' >"$work/frag.html"

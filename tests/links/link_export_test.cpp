@@ -75,7 +75,7 @@ TEST(HtmlExport, MarksInHeadAndTailStayAndRowsArePrecededByLineFeeds) {
         U"<title>[@LINK] [@INDEX]</title>"
         U"\n<tr><td>1</td><td>https://a.example/1</td><td></td><td>one</td><td>度盘</td></tr>"
         U"\n<tr><td>2</td><td>https://a.example/2</td><td><span class=\"STYLE2\">x9 <input type=\"button\" "
-        U"value=\"复制\" onClick=\"copyToClip('x9')\"></td><td></td><td>蓝奏</td></tr>"
+        U"value=\"复制\" onClick=\"copyToClip('x9')\"></span></td><td></td><td>蓝奏</td></tr>"
         U"</table>[@TYPE]";
     EXPECT_EQ(u8(links::buildHtmlExport(page, records)), u8(expected));
 }
@@ -89,7 +89,8 @@ TEST(HtmlExport, EmptyRowTemplateGivesOneLineFeedPerRecord) {
 TEST(HtmlExport, CodeCellFillsBothPlacesAndIsEmptyForNoCode) {
     EXPECT_TRUE(links::codeCell(U"").empty());
     EXPECT_EQ(u8(links::codeCell(U"k7Qp")),
-              u8(U"<span class=\"STYLE2\">k7Qp <input type=\"button\" value=\"复制\" onClick=\"copyToClip('k7Qp')\">"));
+              u8(U"<span class=\"STYLE2\">k7Qp <input type=\"button\" value=\"复制\" "
+                 U"onClick=\"copyToClip('k7Qp')\"></span>"));
     // every code mark of a row takes the cell
     const auto row = links::fillRow(U"[@CODE]|[@CODE]", 0, {U"l", U"", U"", U"t"});
     EXPECT_EQ(u8(row), "|");

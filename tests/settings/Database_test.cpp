@@ -192,3 +192,26 @@ TEST(DbCells, TextAndIntegerForms) {
     EXPECT_FALSE(dbInt(DbValue(std::string("4x"))));
     EXPECT_FALSE(dbInt(DbValue{}));
 }
+
+TEST(Database, FailedSaveAtCloseAndUnreadableRuleListAreReported) {
+    TempFolder folder;
+    ASSERT_FALSE(initDatabase());
+    // `setup` a view and `screen` without its sort column: every write of a setting and the rule query fail.
+    ASSERT_TRUE(setDatabFromSQL("DROP TABLE setup"));
+    ASSERT_TRUE(setDatabFromSQL("CREATE VIEW setup AS SELECT 1 AS id, 'TipTime' AS name, '8' AS value"));
+    ASSERT_TRUE(setDatabFromSQL("DROP TABLE screen"));
+    ASSERT_TRUE(setDatabFromSQL("CREATE TABLE screen (id Integer PRIMARY KEY, name Text)"));
+
+    std::string error;
+    settings::StoredSettings s;
+    s.intConnectModel = 2;
+    EXPECT_FALSE(settings::saveSetup(s, &error));
+    EXPECT_FALSE(error.empty());
+
+    const settings::LoadedSetup loaded = settings::initializeSetup();
+    EXPECT_TRUE(loaded.rules.empty());
+    EXPECT_FALSE(loaded.rulesError.empty());
+    std::string ruleError;
+    EXPECT_TRUE(settings::loadRuleList(&ruleError).empty());
+    EXPECT_FALSE(ruleError.empty());
+}

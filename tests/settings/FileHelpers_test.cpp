@@ -201,3 +201,27 @@ TEST(GetTextfileContent, MissingFileIsAnError) {
 TEST(DetectCode, NoAnswerGivesUtf8) {
     EXPECT_EQ(detectCode(""), "utf-8");
 }
+
+TEST(LeftoverTemporaries, OnlyOurAtomicWritesAreRemoved) {
+    TempFolder folder;
+    const std::vector<std::string> ours = {".record.xlsx.0a1b2c3d4e5f.tmp", ".quarrion-00ff00ff00ff.xlsx.tmp",
+                                           "record.txt.4242-0-0.tmp", "export.txt.1-22-3.tmp"};
+    const std::vector<std::string> others = {"record.xlsx",          "record.txt",         "notes.tmp",
+                                             ".record.xlsx.0A1B2C3D4E5F.tmp", ".record.xlsx.abc.tmp",
+                                             "record.txt.4242-0.tmp", "record.txt.a-0-0.tmp", ".tmp",
+                                             ".quarrion-00ff00ff00f.xlsx.tmp", ".quarrion-00ff00ff00fg.xlsx.tmp",
+                                             "system.db"};
+    for (const auto& name : ours)
+        TempFolder::write(folder / name, "left by a crash");
+    for (const auto& name : others)
+        TempFolder::write(folder / name, "kept");
+    std::filesystem::create_directory(folder / "dir.1-2-3.tmp");
+
+    EXPECT_EQ(removeLeftoverTemporaries(folder.path()), static_cast<int>(ours.size()));
+    for (const auto& name : ours)
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : others)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.1-2-3.tmp"));
+    EXPECT_EQ(removeLeftoverTemporaries(folder / "missing"), 0);
+}

@@ -10,9 +10,13 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,7 +31,7 @@ using x11::Reply;
 
 constexpr unsigned long kAccessDenied = 5;
 constexpr unsigned long kNotOpen = 1418;
-// The object that holds the clipboard open in this process, as Windows allows only one.
+// The object that holds the clipboard open for a write in this process, as Windows allows only one.
 std::atomic<const void*> g_holder{nullptr};
 
 std::string latin1(std::u32string_view text, bool& exact) {
@@ -86,6 +90,11 @@ std::unique_ptr<X11Clipboard> X11Clipboard::create(const char* display) {
     cb->xfixesEvent_ = ext->first_event;
     cb->atoms_ = std::make_unique<Atoms>(c);
     cb->window_ = createHiddenWindow(c);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        cb->wakeRead_ = pipeFds[0];
+        cb->wakeWrite_ = pipeFds[1];
+    }
     xcb_xfixes_select_selection_input(c, cb->window_, cb->atoms_->clipboard,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
@@ -99,6 +108,27 @@ X11Clipboard::~X11Clipboard() {
     g_holder.compare_exchange_strong(self, nullptr);
     owner_.reset();
     if (conn_) xcb_disconnect(conn_);
+    if (wakeRead_ >= 0) ::close(wakeRead_);
+    if (wakeWrite_ >= 0) ::close(wakeWrite_);
+}
+
+void X11Clipboard::wake() {
+    if (wakeWrite_ < 0) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeWrite_, &byte, 1); // a full pipe is woken already
+}
+
+void X11Clipboard::consumeWake() {
+    if (wakeRead_ < 0) return;
+    char bytes[64];
+    while (::read(wakeRead_, bytes, sizeof bytes) > 0) {
+    }
+}
+
+bool X11Clipboard::pollConnection(int timeoutMs) {
+    pollfd p[2] = {{xcb_get_file_descriptor(conn_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    ::poll(p, wakeRead_ >= 0 ? 2 : 1, timeoutMs);
+    return !(wakeRead_ >= 0 && (p[1].revents & POLLIN));
 }
 
 // ---- events ----------------------------------------------------------------------------------
@@ -119,7 +149,6 @@ void X11Clipboard::drainEvents() {
 void* X11Clipboard::waitFor(bool (*match)(const void*, const void*), const void* arg,
                             std::chrono::steady_clock::time_point deadline) {
     xcb_flush(conn_);
-    const int fd = xcb_get_file_descriptor(conn_);
     for (;;) {
         while (xcb_generic_event_t* ev = xcb_poll_for_event(conn_)) {
             if (match(ev, arg)) return ev;
@@ -136,8 +165,10 @@ void* X11Clipboard::waitFor(bool (*match)(const void*, const void*), const void*
             lastError_ = ERROR_TIMEOUT;
             return nullptr;
         }
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        if (!pollConnection(static_cast<int>(left.count()) + 1)) {
+            lastError_ = ERROR_CANCELLED;
+            return nullptr;
+        }
     }
 }
 
@@ -150,15 +181,17 @@ bool X11Clipboard::waitForChange(std::chrono::milliseconds timeout) {
     const std::uint64_t before = changes_;
     drainEvents();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const int fd = xcb_get_file_descriptor(conn_);
+    bool woken = false;
     while (changes_ == before && !xcb_connection_has_error(conn_)) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>(left.count()));
+        const auto left = std::max<std::int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                   .count());
+        woken = !pollConnection(static_cast<int>(std::min<std::int64_t>(left, INT32_MAX)));
         drainEvents();
+        if (woken || left == 0) break;
     }
+    // A wake-up is used up here: the reads after this wait go to the owner again.
+    if (woken) consumeWake();
     return changes_ != before;
 }
 
@@ -313,30 +346,36 @@ std::optional<std::string> X11Clipboard::readHtml() {
 
 // ---- the Windows-shaped calls ----------------------------------------------------------------
 
-bool X11Clipboard::holdsOpen() const {
-    return g_holder.load() == this;
-}
-
 bool X11Clipboard::open() {
-    const void* expected = nullptr;
-    if (!g_holder.compare_exchange_strong(expected, this) && expected != this) {
+    const void* holder = g_holder.load();
+    if (holder != nullptr && holder != this) {
         lastError_ = kAccessDenied;
         return false;
     }
+    open_ = true;
     targets_.reset();
     formats_.reset();
     return true;
 }
 
 bool X11Clipboard::close() {
-    const void* self = this;
-    if (!g_holder.compare_exchange_strong(self, nullptr)) {
+    if (!open_) {
         lastError_ = kNotOpen;
         return false;
     }
+    open_ = false;
+    const void* self = this;
+    g_holder.compare_exchange_strong(self, nullptr);
     targets_.reset();
     formats_.reset();
     return true;
+}
+
+bool X11Clipboard::lockForWrite() {
+    const void* expected = nullptr;
+    if (g_holder.compare_exchange_strong(expected, this) || expected == this) return true;
+    lastError_ = kAccessDenied;
+    return false;
 }
 
 std::optional<std::string> X11Clipboard::getData(unsigned format) {
@@ -433,6 +472,7 @@ bool X11Clipboard::empty() {
         lastError_ = kNotOpen;
         return false;
     }
+    if (!lockForWrite()) return false;
     if (owner_) owner_->clearData();
     // As EmptyClipboard makes the caller the owner, the clipboard now offers nothing.
     return takeOwnership();
@@ -443,6 +483,7 @@ bool X11Clipboard::setData(unsigned format, std::string_view bytes) {
         lastError_ = kNotOpen;
         return false;
     }
+    if (!lockForWrite()) return false;
     std::map<std::uint32_t, X11SelectionOwner::Served> add;
     if (format == CF_UNICODETEXT) {
         const std::u32string text = fromUnicodeTextBytes(bytes);

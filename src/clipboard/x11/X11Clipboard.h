@@ -4,8 +4,10 @@
 // and an X11SelectionOwner of the object serves other programs until one of them takes it over.
 //
 // Mapping onto the Windows calls: CF_UNICODETEXT <-> UTF8_STRING (text/plain;charset=utf-8,
-// STRING); "HTML Format" <- text/html, given the CF_HTML header Windows would add. open()/close()
-// are a process-wide lock like the Windows clipboard's; X11 itself has none.
+// STRING); "HTML Format" <- text/html, given the CF_HTML header Windows would add. X11 has no
+// clipboard lock; a write (empty, setData) takes a process-wide one like the Windows clipboard's
+// until close(), and open() fails while another object holds it. A read never takes it, so a
+// clipboard owner that does not answer cannot keep the program from writing.
 
 #include "clipboard/ClipboardBackend.h"
 
@@ -27,6 +29,7 @@ public:
     /// Error codes beyond the Windows ones this backend reports.
     static constexpr unsigned long ERROR_TIMEOUT = 1460;         ///< the owner did not answer in time
     static constexpr unsigned long ERROR_CONNECTION_LOST = 1236; ///< the X connection broke
+    static constexpr unsigned long ERROR_CANCELLED = 1223;       ///< wake() ended the wait for the owner
 
     /// Connects to `display` (nullptr: $DISPLAY). Nothing when no server or no XFixes is there.
     static std::unique_ptr<X11Clipboard> create(const char* display = nullptr);
@@ -47,6 +50,9 @@ public:
     /// Blocks on the connection until an owner change arrives or the time is up. Compare
     /// changeCount() values to learn whether anything changed since an earlier look.
     bool waitForChange(std::chrono::milliseconds timeout) override;
+    /// XFixes tells of every owner change.
+    bool notifiesChanges() const override { return true; }
+    void wake() override;
     std::optional<bool> isSecret() override;
 
     /// How long a read waits for the owner's answer (each step of a large transfer restarts it).
@@ -58,7 +64,12 @@ private:
     struct Atoms;
     X11Clipboard() = default;
 
-    bool holdsOpen() const;
+    bool holdsOpen() const { return open_; }
+    /// Takes the process-wide lock for a write; false (access denied) while another object writes.
+    bool lockForWrite();
+    /// Polls the connection and the wake-up pipe; false when woken (the pipe stays readable).
+    bool pollConnection(int timeoutMs);
+    void consumeWake();
     // Events are xcb_generic_event_t, which cannot be declared ahead.
     void handleEvent(const void* ev);
     void drainEvents();
@@ -86,6 +97,8 @@ private:
     std::optional<std::vector<unsigned>> formats_;      // the same, as format ids
     std::vector<std::uint32_t> scratch_;                // the offer read while not open
     std::uint64_t changes_ = 0;
+    bool open_ = false;
+    int wakeRead_ = -1, wakeWrite_ = -1; // a pipe: readable once wake() was called
     unsigned long lastError_ = 0;
     std::chrono::milliseconds timeout_{1000};
 };

@@ -20,6 +20,8 @@
 #include <set>
 #include <QTextEdit>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,6 +233,32 @@ TEST_F(MainWindowSetup, AnUnusableProgramFolderRunsOnDefaults) {
         window->close();
     }
     EXPECT_TRUE(std::filesystem::is_directory(db()));
+}
+
+TEST_F(MainWindowSetup, AnUnreadableRuleListAndAFailedSaveAreReported) {
+    ASSERT_FALSE(publicMethods::initDatabase());
+    // A view for `setup` and a `screen` without its sort column: writing a setting and reading the rule list fail.
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("DROP TABLE screen"));
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("CREATE TABLE screen (id Integer PRIMARY KEY, name Text)"));
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("DROP TABLE setup"));
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("CREATE VIEW setup AS SELECT 1 AS id, 'x' AS name, '1' AS value"));
+    auto window = start();
+    const QString status = window->statusArea()->toPlainText();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("无法读取筛选规则"))) << status.toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    window->close();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.front().startsWith(QStringLiteral("保存设置|"))) << dialogs.errors.front().toStdString();
+}
+
+TEST_F(MainWindowSetup, TemporariesLeftByACrashAreRemovedAtStart) {
+    const std::filesystem::path folder = dir.path().toStdString();
+    for (const char* name : {".record.xlsx.00ff00ff00ff.tmp", "record.txt.77-0-0.tmp", "keep.tmp"})
+        std::ofstream(folder / name) << "x";
+    auto window = start();
+    EXPECT_FALSE(std::filesystem::exists(folder / ".record.xlsx.00ff00ff00ff.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "record.txt.77-0-0.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "keep.tmp"));
 }
 
 namespace {

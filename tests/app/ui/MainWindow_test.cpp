@@ -21,7 +21,11 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,6 +250,7 @@ TEST_F(MainWindowTest, ManualCaptureReadsTheClipboard) {
     textMode();
     store->put(u"手动捕获");
     button("ctrl_butCapture")->click();
+    settle(200);
     EXPECT_TRUE(textBox().contains(QStringLiteral("手动捕获")));
 }
 
@@ -391,3 +396,139 @@ TEST_F(MainWindowTest, CommandKeysWorkAndAreNamedInTheirTooltips) {
 }
 
 } // namespace
+
+namespace {
+
+// Puts each text while the window's thread is busy (this test holds it), spaced so the poller
+// reads every one; they wait in the hand-over queue.
+void copyWhileBusy(testing_clipboard::Store& store, const std::vector<std::u16string>& texts) {
+    for (const auto& text : texts) {
+        store.put(text);
+        QThread::msleep(40);
+    }
+}
+
+QString readRecord(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("record.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, WaitingCapturesLeaveRoomForOtherEventsAndAllArrive) {
+    textMode();
+    window->start(0);
+    settle(300);
+    copyWhileBusy(*store, {u"w1", u"w2", u"w3", u"w4", u"w5"});
+    ASSERT_EQ(window->polledWaiting(), 5u);
+    // An event posted now (a click, say) is handled after the first waiting capture, not after all.
+    qsizetype seenByTheEvent = -1;
+    QMetaObject::invokeMethod(
+        window.get(), [&] { seenByTheEvent = window->appState().intTextCounter; }, Qt::QueuedConnection);
+    settle(300);
+    EXPECT_GE(seenByTheEvent, 0);
+    EXPECT_LT(seenByTheEvent, 5);
+    EXPECT_EQ(window->appState().intTextCounter, 5);
+    const QString box = textBox();
+    qsizetype at = -1;
+    for (const char* text : {"w1", "w2", "w3", "w4", "w5"}) {
+        const qsizetype next = box.indexOf(QLatin1String(text));
+        EXPECT_GT(next, at) << text << " in " << box.toStdString();
+        at = next;
+    }
+    // One save after the last of them holds them all, as a save after each would.
+    EXPECT_EQ(readRecord(folder), QString(box + QLatin1Char('\n')).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+TEST_F(MainWindowTest, CloseDispatchesAndSavesWhatThePollerHandedOver) {
+    textMode();
+    window->start(0);
+    settle(300);
+    copyWhileBusy(*store, {u"c1", u"c2", u"c3"});
+    window->close();
+    EXPECT_EQ(window->appState().intTextCounter, 3);
+    const QString saved = readRecord(folder);
+    for (const char* text : {"c1", "c2", "c3"})
+        EXPECT_TRUE(saved.contains(QLatin1String(text))) << saved.toStdString();
+}
+
+namespace {
+
+// Ends a hang the test itself would otherwise never end (a capture that blocks the test's thread),
+// and says whether it had to.
+class HangWatchdog {
+public:
+    explicit HangWatchdog(testing_clipboard::Store& store)
+        : thread_([this, &store] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) {
+                  fired_ = true;
+                  store.setHang(false);
+              }
+          }) {}
+    ~HangWatchdog() { finish(); }
+    bool finish() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, ManualCaptureDoesNotWaitForAnOwnerThatDoesNotAnswer) {
+    textMode();
+    store->put(u"慢");
+    store->setHang(true);
+    HangWatchdog watchdog(*store);
+    button("ctrl_butCapture")->click();
+    button("ctrl_butCapture")->click();
+    settle(100);
+    EXPECT_TRUE(textBox().isEmpty()) << "dispatched before the read came back";
+    store->setHang(false);
+    settle(300);
+    EXPECT_FALSE(watchdog.finish()) << "the click waited for the clipboard's owner";
+    EXPECT_EQ(window->appState().intTextCounter, 2);
+    EXPECT_EQ(textBox().count(QStringLiteral("慢")), 2);
+}
+
+TEST_F(MainWindowTest, QuietStopEndsAReadThatWaitsForTheOwner) {
+    textMode();
+    window->start(0);
+    settle(300);
+    store->setHang(true);
+    HangWatchdog watchdog(*store);
+    store->put(u"never answered");
+    settle(100); // the poller is now waiting for the owner
+    window->stop(0);
+    settle(200);
+    EXPECT_EQ(store->get(&testing_clipboard::Store::abandonedReads), 1);
+    EXPECT_FALSE(watchdog.finish());
+    EXPECT_TRUE(textBox().isEmpty());
+}
+
+TEST_F(MainWindowTest, IdleListeningWaitsForTheChangeNotification) {
+    textMode();
+    store->notifies = true;
+    store->put(u"已有");
+    window->start(0);
+    settle(300);
+    const int waits = store->get(&testing_clipboard::Store::waits);
+    settle(1000);
+    // One wait, still in progress, instead of a wake-up every 0.2 s.
+    EXPECT_EQ(store->get(&testing_clipboard::Store::waits), waits);
+    copy(u"新的");
+    EXPECT_TRUE(textBox().contains(QStringLiteral("新的")));
+}

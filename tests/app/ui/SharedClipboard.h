@@ -1,7 +1,8 @@
 #pragma once
 // A clipboard that several backend objects share, one per thread, as the real system clipboard is
 // shared by the poller's and the window's connections. Counts data reads so tests can tell that
-// an unchanged clipboard is not read.
+// an unchanged clipboard is not read; can act as a backend told of every change, and as an owner
+// that does not answer (a read waits until `hang` is cleared or the reader is woken).
 
 #include "clipboard/ClipboardBackend.h"
 
@@ -21,6 +22,22 @@ struct Store {
     int undecided = 0; ///< this many isSecret() calls answer "cannot tell", as a busy clipboard does
     std::uint64_t count = 0;
     int dataReads = 0;
+    bool notifies = false;   // backends say they learn of every change by themselves
+    bool hang = false;       // reads wait for the owner's answer until cleared
+    int waits = 0;           // waitForChange calls
+    int abandonedReads = 0;  // reads a wake-up ended while hanging
+
+    void setHang(bool on) {
+        {
+            std::lock_guard lock(mutex);
+            hang = on;
+        }
+        changed.notify_all();
+    }
+    template <typename T> T get(T Store::*field) {
+        std::lock_guard lock(mutex);
+        return this->*field;
+    }
 
     void put(std::u16string value, bool isSecret = false) {
         {
@@ -45,8 +62,15 @@ public:
     bool close() override { return true; }
     bool empty() override { return true; }
     std::optional<std::string> getData(unsigned format) override {
-        std::lock_guard lock(store_->mutex);
+        std::unique_lock lock(store_->mutex);
         ++store_->dataReads;
+        store_->changed.wait(lock, [&] { return !store_->hang || woken_; });
+        if (store_->hang) {
+            ++store_->abandonedReads;
+            lastError_ = 1460;
+            return std::nullopt;
+        }
+        lastError_ = 0;
         if (format != clipboard::CF_UNICODETEXT || !store_->hasText) return std::nullopt;
         std::string bytes(store_->text.size() * 2, '\0');
         std::memcpy(bytes.data(), store_->text.data(), bytes.size());
@@ -64,15 +88,29 @@ public:
         return previous == 0 && store_->hasText ? clipboard::CF_UNICODETEXT : 0;
     }
     unsigned registerFormat(std::string_view) override { return 0xC100; }
-    unsigned long lastError() const override { return 0; }
+    unsigned long lastError() const override { return lastError_; }
     std::uint64_t changeCount() override {
         std::lock_guard lock(store_->mutex);
         return store_->count;
     }
     bool waitForChange(std::chrono::milliseconds timeout) override {
         std::unique_lock lock(store_->mutex);
+        ++store_->waits;
         const std::uint64_t seen = store_->count;
-        return store_->changed.wait_for(lock, timeout, [&] { return store_->count != seen; });
+        const bool changed = store_->changed.wait_for(lock, timeout, [&] { return store_->count != seen || woken_; });
+        woken_ = false;
+        return changed && store_->count != seen;
+    }
+    bool notifiesChanges() const override {
+        std::lock_guard lock(store_->mutex);
+        return store_->notifies;
+    }
+    void wake() override {
+        {
+            std::lock_guard lock(store_->mutex);
+            woken_ = true;
+        }
+        store_->changed.notify_all();
     }
     std::optional<bool> isSecret() override {
         std::lock_guard lock(store_->mutex);
@@ -85,6 +123,8 @@ public:
 
 private:
     std::shared_ptr<Store> store_;
+    bool woken_ = false; // guarded by the store's mutex
+    unsigned long lastError_ = 0;
 };
 
 /// What a window under test calls to make each thread's backend: all of them share `store`.

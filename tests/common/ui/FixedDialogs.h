@@ -4,6 +4,8 @@
 
 #include "common/ui/Dialogs.h"
 
+#include <QStringList>
+
 class FixedDialogs final : public Dialogs {
 public:
     explicit FixedDialogs(Answer answer = Answer::Cancel) : answer_(answer) {}
@@ -11,10 +13,12 @@ public:
     bool askYesNo(QWidget*, const QString&, const QString&) override { return answer_ == Answer::Yes; }
     Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return answer_; }
     void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString& title, const QString& text) override { errors.append(title + '|' + text); }
     QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
         return {};
     }
+
+    QStringList errors; ///< "title|text" of every error box, in order
 
 private:
     Answer answer_;

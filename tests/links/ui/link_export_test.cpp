@@ -165,7 +165,7 @@ TEST_F(LinkExportCommands, HtmlExportNeedsTheTemplateAndFillsItAfresh) {
     exporter.export2HTML(records_);
     EXPECT_EQ(read(dir_ / "links.htm"),
               "<p>\r\n\r\n<i>1 <span class=\"STYLE2\">ab12 <input type=\"button\" value=\"\xE5\xA4\x8D\xE5\x88\xB6\" "
-              "onClick=\"copyToClip('ab12')\"></i>\r\n<i>2 </i>\r\n</p>");
+              "onClick=\"copyToClip('ab12')\"></span></i>\r\n<i>2 </i>\r\n</p>");
     expectSuccess(dialogs_.answer, "已成功将链接导出到“@2%1@2”网页文件中！");
 }
 
