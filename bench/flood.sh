@@ -30,10 +30,10 @@ pids+=($!)
 sleep 1
 if [ "$mode" = text ]; then
   format='第%1$d段 flood-mark 文字 %1$d'
-  file=$dir/record.txt
+  file=$data/record.txt
 else
   format='资源%1$d https://pan.baidu.com/s/1flood%1$d 提取码：k%1$d'
-  file=$dir/record.xlsx
+  file=$data/record.xlsx
 fi
 flood_start=$(date +%s.%N)
 "$QUARRION_PROBE" flood "$rate" "$seconds" "$format" >"$dir/flood.txt" 2>"$dir/flood-brief.txt" &

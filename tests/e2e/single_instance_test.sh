@@ -14,8 +14,8 @@ click "ctrl_multiSource#1"
 printf '第一个程序捕获的文字' | xclip -selection clipboard -i
 click ctrl_butCapture
 sleep 0.5
-[ -s "$dir/record.txt" ] || fail "the first program did not save its capture"
-cp "$dir/record.txt" "$dir/record.before"
+[ -s "$data/record.txt" ] || fail "the first program did not save its capture"
+cp "$data/record.txt" "$data/record.before"
 
 "$dir/quarrion" >"$dir/second.txt" 2>&1 &
 second=$!
@@ -38,12 +38,12 @@ for _ in $(seq 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$second" 2>/dev/null && fail "the second start did not end"
 wait "$second" || fail "the second start ended with an error"
 kill -0 "$first" 2>/dev/null || fail "the first program is gone"
-cmp "$dir/record.txt" "$dir/record.before" || fail "record.txt changed"
+cmp "$data/record.txt" "$data/record.before" || fail "record.txt changed"
 
 # A crash leaves the lock behind; it must not keep the next start out.
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
-[ -e "$dir/.quarrion.lock" ] || fail "no lock file was left to test with"
+[ -e "$data/.quarrion.lock" ] || fail "no lock file was left to test with"
 rm -f "$map"
 start_program
 kill -0 "$app" 2>/dev/null || fail "the start after a crash did not run"
