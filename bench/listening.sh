@@ -32,7 +32,7 @@ click ctrl_butStart
 xdotool mousemove 0 0 # off the window, as when the program listens in the background: no tooltip open
 sleep 2 # the poller's first read of the big text is its starting point, not part of the idle cost
 
-python3 - "$app" "$seconds" "$dir" "$copyq_pid" <<'PY'
+python3 - "$app" "$seconds" "$data" "$copyq_pid" <<'PY'
 import os, statistics, subprocess, sys, time
 pid, seconds, folder, copyq = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 
