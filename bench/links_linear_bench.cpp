@@ -126,6 +126,13 @@ void BM_FuzzSeed(benchmark::State& state, const std::string& data) {
 } // namespace
 
 BENCHMARK(BM_Run)->Apply(runArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllPresets)->Args({0, 32768})->Args({0, 131072})->Args({1, 32768})->Args({1, 131072})->Args({2, 32768})->Args({2, 131072})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllPresets)
+    ->Args({0, 32768})
+    ->Args({0, 131072})
+    ->Args({1, 32768})
+    ->Args({1, 131072})
+    ->Args({2, 32768})
+    ->Args({2, 131072})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeywordFlood)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -37,7 +37,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
     p += kNote;
     p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|" + sepNoColon + U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
     p += kValue;
-    p += U"|[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
+    p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
     p += kNote;
     p += sep + U"*+";
     p += kValue;

@@ -97,8 +97,8 @@ public:
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        auto it = std::lower_bound(byStart_.begin(), byStart_.end(), at,
-                                   [](const Span& s, size_t v) { return s.start < v; });
+        auto it =
+            std::lower_bound(byStart_.begin(), byStart_.end(), at, [](const Span& s, size_t v) { return s.start < v; });
         return it == byStart_.end() ? otherwise : std::min(it->start, otherwise);
     }
 

@@ -40,8 +40,20 @@ std::u32string randomText(std::mt19937& rng, size_t length) {
 // Paths as rules produce them (the expression's path with an optional first slash), and a few
 // that start with host characters or match in several ways.
 const std::u32string kPaths[] = {
-    U"/?s/[^\\s]+", U"/?s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?", U"/?s/[a-z]", U"s", U"[^\\s]+", U"a/", U"as?",
-    U"\\.s", U"(?:s|ss/)x?", U"(?<=a)s/", U"/?(?:t/[0-9a-z]+|s\\?x=[a-z]+)", U"^a", U"s$", U"\\bs",
+    U"/?s/[^\\s]+",
+    U"/?s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?",
+    U"/?s/[a-z]",
+    U"s",
+    U"[^\\s]+",
+    U"a/",
+    U"as?",
+    U"\\.s",
+    U"(?:s|ss/)x?",
+    U"(?<=a)s/",
+    U"/?(?:t/[0-9a-z]+|s\\?x=[a-z]+)",
+    U"^a",
+    U"s$",
+    U"\\bs",
 };
 const std::u32string kSchemes[] = {U"https", U"http", U"s"};
 
