@@ -126,50 +126,91 @@ private:
     std::map<std::u32string, std::vector<CodeMatch>> scans_;
 };
 
+bool isLineBreak(char32_t c);
+
 // Looks for one keyword text's value around one link [start, end) of the capture.
 class ValueFinder {
 public:
-    ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view context, const LinkMap& links, size_t n)
-        : matches_(matches), context_(context), links_(links), n_(n) {}
+    ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view capture, std::u32string_view context,
+                const LinkMap& links, size_t n)
+        : matches_(matches), capture_(capture), context_(context), links_(links), n_(n) {}
 
     // 链接前: the match nearest before the link, after the previous link.
-    std::u32string before(size_t start, bool skipPreviousLinksValue) const {
-        size_t from = start > n_ ? start - n_ : 0;
-        if (const auto prev = links_.previous(start)) {
-            from = std::max(from, prev->end);
-            // A value written right after the previous link is that link's.
-            if (skipPreviousLinksValue) {
-                if (const CodeMatch* own = firstAfter(prev->start, std::min(prev->start + n_, start)))
-                    from = std::max(from, own->valueEnd);
-            }
-        }
-        auto it = std::partition_point(matches_.begin(), matches_.end(),
-                                       [&](const CodeMatch& m) { return m.valueStart < start; });
-        if (it == matches_.begin()) return {};
-        const CodeMatch& m = *std::prev(it);
-        return m.keyword >= from ? text(m) : std::u32string();
-    }
+    std::u32string before(size_t start) const { return text(beforeMatch(start, beforeFrom(start))); }
     // 链接后: the first match from the link on, before the next link. The link's own text is part
     // of that window.
-    std::u32string after(size_t start, size_t end) const {
-        const CodeMatch* m = firstAfter(start, std::min(start + n_, links_.nextStart(end, context_.size())));
-        return m ? text(*m) : std::u32string();
+    std::u32string after(size_t start, size_t end) const { return text(afterMatch(start, end, 0)); }
+    // 自动: a value on the link's own line, after it first, then before it; then the value after
+    // the link on a later line; then the one before it, unless the previous link owns that one.
+    // `ownCode` is the code the link carries itself, which beats values on other lines.
+    std::u32string automatic(size_t start, size_t end, const std::u32string& ownCode) const {
+        const CodeMatch* after = afterMatch(start, end, 0);
+        if (after && sameLine(end, after->keyword)) return text(after);
+        if (!ownCode.empty()) return ownCode;
+        size_t from = beforeFrom(start);
+        if (const auto prev = links_.previous(start)) {
+            if (const CodeMatch* owned = ownedBy(*prev, start)) from = std::max(from, owned->valueEnd);
+        }
+        const CodeMatch* before = beforeMatch(start, from);
+        if (before && sameLine(before->valueEnd, start)) return text(before);
+        return text(after ? after : before);
     }
 
 private:
+    size_t beforeFrom(size_t start) const {
+        size_t from = start > n_ ? start - n_ : 0;
+        if (const auto prev = links_.previous(start)) from = std::max(from, prev->end);
+        return from;
+    }
+    const CodeMatch* beforeMatch(size_t start, size_t from) const {
+        auto it = std::partition_point(matches_.begin(), matches_.end(),
+                                       [&](const CodeMatch& m) { return m.valueStart < start; });
+        if (it == matches_.begin()) return nullptr;
+        const CodeMatch& m = *std::prev(it);
+        return m.keyword >= from ? &m : nullptr;
+    }
     const CodeMatch* firstAfter(size_t from, size_t to) const {
         auto it = std::partition_point(matches_.begin(), matches_.end(),
                                        [&](const CodeMatch& m) { return m.keyword < from; });
         if (it == matches_.end() || it->valueStart >= to) return nullptr;
         return &*it;
     }
+    const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
+        const size_t next = links_.nextStart(end, context_.size());
+        if (const CodeMatch* m = firstAfter(start, std::min(start + n_, next))) return m;
+        // The same link written again right away ("[url=L]L[/url]", "<a href="L">L</a>") shares
+        // the value written after its second occurrence.
+        const size_t length = end - start;
+        if (depth < 3 && next < capture_.size() && next - end <= kRepeatGap &&
+            capture_.substr(next, length) == capture_.substr(start, length))
+            return afterMatch(next, next + length, depth + 1);
+        return nullptr;
+    }
+    // The value a previous link [prev) takes after itself by the same rule as automatic(), so
+    // that no other link takes it too.
+    const CodeMatch* ownedBy(const Span& prev, size_t limit) const {
+        const CodeMatch* after = firstAfter(prev.start, std::min(prev.start + n_, limit));
+        if (!after || sameLine(prev.end, after->keyword)) return after;
+        const CodeMatch* before = beforeMatch(prev.start, beforeFrom(prev.start));
+        return before && sameLine(before->valueEnd, prev.start) ? nullptr : after;
+    }
+    // No line break in the context between the two offsets (looked at over one window at most).
+    bool sameLine(size_t from, size_t to) const {
+        if (to < from || to - from > n_) return false;
+        for (size_t i = from; i < to && i < context_.size(); ++i)
+            if (isLineBreak(context_[i])) return false;
+        return true;
+    }
     // A value taken whole, but never into the next link ("密码：abcdhttps://…").
-    std::u32string text(const CodeMatch& m) const {
-        const size_t end = std::min(m.valueEnd, links_.nextStart(m.valueStart + 1, m.valueEnd));
-        return std::u32string(context_.substr(m.valueStart, end - m.valueStart));
+    std::u32string text(const CodeMatch* m) const {
+        if (!m) return {};
+        const size_t end = std::min(m->valueEnd, links_.nextStart(m->valueStart + 1, m->valueEnd));
+        return std::u32string(context_.substr(m->valueStart, end - m->valueStart));
     }
 
+    static constexpr size_t kRepeatGap = 20;
     const std::vector<CodeMatch>& matches_;
+    std::u32string_view capture_;
     std::u32string_view context_;
     const LinkMap& links_;
     size_t n_;
@@ -285,8 +326,8 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         const LinkRule& rule = *r.rule.rule;
         const auto& codes = rule.extraction.empty() ? none : index.matches(rule.extraction);
         const auto& passwords = rule.password.empty() ? none : index.matches(rule.password);
-        const ValueFinder code(codes, context, links, constant::INT_CODE_WINDOW);
-        const ValueFinder password(passwords, context, links, constant::INT_PASSWORD_WINDOW);
+        const ValueFinder code(codes, text, context, links, constant::INT_CODE_WINDOW);
+        const ValueFinder password(passwords, text, context, links, constant::INT_PASSWORD_WINDOW);
         for (const Found& f : r.found) {
             const size_t end = f.start + f.length;
             LinkHit hit;
@@ -294,13 +335,15 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             const std::u32string whole =
                 r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
             hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
-            // 自动 takes the value after the link, then the link's own "?pwd=", then the value before
-            // it unless that was written right after the previous link.
-            if (rule.excLocat != 1) hit.code = code.after(f.start, end);
-            if (hit.code.empty()) hit.code = queryCode(f.text);
-            if (hit.code.empty() && rule.excLocat != 2) hit.code = code.before(f.start, rule.excLocat == 0);
-            std::u32string pw = rule.pwLocat == 1 ? std::u32string() : password.after(f.start, end);
-            if (pw.empty() && rule.pwLocat != 2) pw = password.before(f.start, rule.pwLocat == 0);
+            const std::u32string own = queryCode(f.text);
+            if (rule.excLocat == 0)
+                hit.code = code.automatic(f.start, end, own);
+            else
+                hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
+            if (hit.code.empty()) hit.code = own;
+            const std::u32string pw = rule.pwLocat == 0   ? password.automatic(f.start, end, {})
+                                      : rule.pwLocat == 1 ? password.before(f.start)
+                                                          : password.after(f.start, end);
             if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
             hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
             hit.ruleName = rule.name;

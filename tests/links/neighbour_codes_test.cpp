@@ -107,3 +107,39 @@ TEST(NeighbourCodes, WindowsStopAtLinksNoRuleFinds) {
         EXPECT_EQ(utf::toU8(hits.front().code), utf::toU8(c.code)) << c.what;
     }
 }
+
+TEST(NeighbourCodes, AutomaticPrefersTheLinksOwnLine) {
+    const LinkRule rule{U"规则", U"https://h.test/s/[0-9a-z]+", U"", U"提取码|密码", U"解压密码", 0, 0, 0};
+    const std::pair<std::u32string, std::vector<std::u32string>> cases[] = {
+        // each line: its code, then its link
+        {U"提取码：AAAA https://h.test/s/1\n提取码：BBBB https://h.test/s/2\n提取码：CCCC https://h.test/s/3",
+         {U"AAAA", U"BBBB", U"CCCC"}},
+        // each link, then its code on the next line
+        {U"https://h.test/s/1\n提取码：AAAA\nhttps://h.test/s/2\n提取码：BBBB", {U"AAAA", U"BBBB"}},
+        // each line: its link, then its code
+        {U"https://h.test/s/1 提取码：AAAA\nhttps://h.test/s/2 提取码：BBBB", {U"AAAA", U"BBBB"}},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto hits = links::getHyperlinksInfo(text, rule);
+        ASSERT_EQ(hits.size(), want.size()) << utf::toU8(text);
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(utf::toU8(hits[i].code), utf::toU8(want[i])) << utf::toU8(text) << " #" << i;
+    }
+    // passwords the same way
+    const auto passwords =
+        links::getHyperlinksInfo(U"解压密码：p1 https://h.test/s/1\n解压密码：p2 https://h.test/s/2", rule);
+    ASSERT_EQ(passwords.size(), 2u);
+    EXPECT_EQ(utf::toU8(passwords[0].remark), "解压密码：p1");
+    EXPECT_EQ(utf::toU8(passwords[1].remark), "解压密码：p2");
+}
+
+TEST(NeighbourCodes, ALinkWrittenTwiceInARowSharesItsCode) {
+    const std::u32string link = U"https://pan.baidu.com/s/1Hx7TqP2mLk9Wn3Rb5Ys0Fd";
+    for (const std::u32string& text : {U"[url=" + link + U"]" + link + U"[/url] [color=red]提取码：m3n8[/color]",
+                                       U"<a href=\"" + link + U"\">" + link + U"</a> 提取码：m3n8"}) {
+        const auto hits = links::getHyperlinksInfo(text, preset(U"百度网盘"));
+        ASSERT_EQ(hits.size(), 2u) << utf::toU8(text);
+        EXPECT_EQ(hits[0].code, U"m3n8") << utf::toU8(text);
+        EXPECT_EQ(hits[1].code, U"m3n8") << utf::toU8(text);
+    }
+}
