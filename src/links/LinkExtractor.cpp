@@ -2,9 +2,13 @@
 
 #include "common/Regex.h"
 #include "common/constant.h"
+#include "links/CodeSearch.h"
+#include "links/HostPathPattern.h"
+#include "links/MatchBudget.h"
 #include "links/Patterns.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -13,51 +17,35 @@ namespace {
 
 using regex::Regex;
 
-// What a code or password may be made of.
-constexpr std::u32string_view kValueClass = U"[-+~!0-9a-z\\.@#$%&]";
-
-// The code pattern for keyword alternatives K. Between keyword and value it allows the rest of an
-// ASCII word the keyword begins ("pass" → "password:"), then word characters that cannot belong
-// to a value ("为" in "提取码为"), then colons and white space. Keeping letters and digits out of
-// that filler is what keeps a value glued to its keyword ("密码jxnb") whole.
-Regex codePattern(std::u32string_view keywords) {
-    std::u32string p = U"\\s?.{0,10}(";
-    p += keywords;
-    p += U")+(?:(?<=[a-z])[a-z]{1,10}(?=[:：\\s]))?[^:^：^\\W0-9a-z]{0,10}[:：\\s]*(";
-    p += kValueClass;
-    p += U"+)\\s*";
-    return Regex(p, regex::IgnoreCase | regex::MultiLine);
-}
-
-// A code carried by the link itself (…?pwd=abcd).
-const Regex& queryCodePattern() {
-    static const Regex re(U"[?&](?:pwd|password)=([-+~!0-9a-z\\.@#$%]+)", regex::IgnoreCase);
-    return re;
-}
-
 struct CompiledRule {
-    Regex link;
+    const LinkRule* rule = nullptr;
     bool hasDomain = false;
     DomainParts domain;
-    Regex hostCheck;
+    Regex link;                          // the pattern of a rule without a domain
+    std::optional<HostPathPattern> path; // "(S://)?([\w\.]*)P" of a rule with a domain
+    std::optional<HostPathPattern> hostCheck;
 };
 
 std::optional<CompiledRule> compileRule(const LinkRule& rule) {
     CompiledRule out;
-    std::u32string pattern = publicMethods::convertExpression(rule.expression);
-    if (!rule.domain.empty()) {
-        out.hasDomain = true;
-        out.domain = splitDomain(rule.domain);
+    out.rule = &rule;
+    const std::u32string pattern = publicMethods::convertExpression(rule.expression);
+    out.domain = splitDomain(rule.domain);
+    out.hasDomain = !out.domain.host.empty();
+    if (out.hasDomain) {
         const std::u32string scheme = regex::escape(out.domain.scheme);
         const Regex split(U"(" + scheme + U"://)?(" + regex::escape(out.domain.host) + U")?(.*)/?", regex::IgnoreCase);
         std::u32string path;
         if (auto m = split.search(pattern)) path = m->str(3);
         if (!path.empty() && path.front() == U'/') path.replace(0, 1, U"/?");
         if (path.empty()) path = rule.expression;
-        pattern = U"(" + scheme + U"://)?([\\w\\.]*)" + path;
-        out.hostCheck = Regex(U"([\\w\\.])+" + path, regex::IgnoreCase);
+        out.path.emplace(out.domain.scheme, path, regex::IgnoreCase | regex::MultiLine, false);
+        if (!out.path->valid()) return std::nullopt;
+        out.hostCheck.emplace(U"", path, regex::IgnoreCase, true);
+        return out;
     }
     out.link = Regex(pattern, regex::IgnoreCase | regex::MultiLine);
+    out.link.setBaseMatchLimit(kExtractMatchLimit);
     if (!out.link.valid()) return std::nullopt;
     return out;
 }
@@ -68,49 +56,130 @@ struct Found {
     std::u32string text;
 };
 
-// A window of the context text, cut at its end.
+std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
+    std::vector<Found> found;
+    if (rule.hasDomain) {
+        for (const Span& m : rule.path->findAll(text, &budget)) {
+            const std::u32string_view matched = text.substr(m.start, m.end - m.start);
+            // A host run glued in front of the path must be the rule's host.
+            if (budget.spent()) break;
+            const auto host = rule.hostCheck->search(matched, 0, &budget);
+            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule.domain.host))
+                continue;
+            found.push_back({m.start, m.end - m.start, std::u32string(matched)});
+        }
+        return found;
+    }
+    Regex::Cursor cursor;
+    while (!budget.spent()) {
+        const auto m = rule.link.next(text, cursor);
+        budget.note(rule.link);
+        if (!m) break;
+        if (m->length() > 0) found.push_back({m->start(), m->length(), m->str()});
+    }
+    return found;
+}
+
+// Every link of the capture, as spans ordered two ways, to bound the windows of each link.
+class LinkMap {
+public:
+    explicit LinkMap(std::vector<Span> spans) : byStart_(std::move(spans)) {
+        std::sort(byStart_.begin(), byStart_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        byEnd_ = byStart_;
+        std::sort(byEnd_.begin(), byEnd_.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+    }
+
+    /// The link that ends last at or before `at`, if any.
+    std::optional<Span> previous(size_t at) const {
+        auto it = std::upper_bound(byEnd_.begin(), byEnd_.end(), at, [](size_t v, const Span& s) { return v < s.end; });
+        if (it == byEnd_.begin()) return std::nullopt;
+        return *std::prev(it);
+    }
+    /// The first start of a link at or after `at`, or `otherwise`.
+    size_t nextStart(size_t at, size_t otherwise) const {
+        auto it = std::lower_bound(byStart_.begin(), byStart_.end(), at,
+                                   [](const Span& s, size_t v) { return s.start < v; });
+        return it == byStart_.end() ? otherwise : std::min(it->start, otherwise);
+    }
+
+private:
+    std::vector<Span> byStart_;
+    std::vector<Span> byEnd_;
+};
+
+// The scans of the context, one per keyword text, shared by every rule of a capture.
+class CodeIndex {
+public:
+    CodeIndex(std::u32string_view context, MatchBudget& budget) : context_(context), budget_(budget) {}
+
+    const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
+        auto it = scans_.find(keywords);
+        if (it == scans_.end())
+            it = scans_.emplace(keywords, scanCodes(codePattern(keywords), context_, &budget_)).first;
+        return it->second;
+    }
+    std::u32string_view context() const { return context_; }
+
+private:
+    std::u32string_view context_;
+    MatchBudget& budget_;
+    std::map<std::u32string, std::vector<CodeMatch>> scans_;
+};
+
+// Looks for one keyword text's value around one link [start, end) of the capture.
+class ValueFinder {
+public:
+    ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view context, const LinkMap& links, size_t n)
+        : matches_(matches), context_(context), links_(links), n_(n) {}
+
+    // 链接前: the match nearest before the link, after the previous link.
+    std::u32string before(size_t start, bool skipPreviousLinksValue) const {
+        size_t from = start > n_ ? start - n_ : 0;
+        if (const auto prev = links_.previous(start)) {
+            from = std::max(from, prev->end);
+            // A value written right after the previous link is that link's.
+            if (skipPreviousLinksValue) {
+                if (const CodeMatch* own = firstAfter(prev->start, std::min(prev->start + n_, start)))
+                    from = std::max(from, own->valueEnd);
+            }
+        }
+        auto it = std::partition_point(matches_.begin(), matches_.end(),
+                                       [&](const CodeMatch& m) { return m.valueStart < start; });
+        if (it == matches_.begin()) return {};
+        const CodeMatch& m = *std::prev(it);
+        return m.keyword >= from ? text(m) : std::u32string();
+    }
+    // 链接后: the first match from the link on, before the next link. The link's own text is part
+    // of that window.
+    std::u32string after(size_t start, size_t end) const {
+        const CodeMatch* m = firstAfter(start, std::min(start + n_, links_.nextStart(end, context_.size())));
+        return m ? text(*m) : std::u32string();
+    }
+
+private:
+    const CodeMatch* firstAfter(size_t from, size_t to) const {
+        auto it = std::partition_point(matches_.begin(), matches_.end(),
+                                       [&](const CodeMatch& m) { return m.keyword < from; });
+        if (it == matches_.end() || it->valueStart >= to) return nullptr;
+        return &*it;
+    }
+    // A value taken whole, but never into the next link ("密码：abcdhttps://…").
+    std::u32string text(const CodeMatch& m) const {
+        const size_t end = std::min(m.valueEnd, links_.nextStart(m.valueStart + 1, m.valueEnd));
+        return std::u32string(context_.substr(m.valueStart, end - m.valueStart));
+    }
+
+    const std::vector<CodeMatch>& matches_;
+    std::u32string_view context_;
+    const LinkMap& links_;
+    size_t n_;
+};
+
+// A slice of the context text, cut at its end.
 std::u32string_view slice(std::u32string_view text, size_t from, size_t to) {
     from = std::min(from, text.size());
     to = std::clamp(to, from, text.size());
     return text.substr(from, to - from);
-}
-
-std::u32string valueOf(const regex::Match& m, const Regex& re) {
-    return m.str(re.groupCount());
-}
-
-std::u32string lastValue(const Regex& re, std::u32string_view window) {
-    const auto all = re.findAll(window);
-    return all.empty() ? std::u32string() : valueOf(all.back(), re);
-}
-
-std::u32string firstValue(const Regex& re, std::u32string_view window, size_t* end = nullptr) {
-    const auto m = re.search(window);
-    if (m && end) *end = m->end();
-    return m ? valueOf(*m, re) : std::u32string();
-}
-
-// A keyword value found for one link, and where the text it was taken from ends when it came
-// from the side after the link (0 otherwise).
-struct Value {
-    std::u32string text;
-    size_t takenUpTo = 0;
-};
-
-// Looks for a keyword's value around one link. With 自动 the side after the link wins, and
-// each side stops at the neighbouring links so that no link takes its neighbour's value; the
-// side before also stops where the previous link's value (taken after it) ends.
-Value findValue(const Regex& re, std::u32string_view context, const Found& link, size_t n, int locat, size_t prevEnd,
-                size_t nextStart, size_t previousTaken) {
-    if (!re.valid()) return {};
-    const size_t pos = link.start;
-    const size_t beforeFrom = pos > n ? pos - n : 0;
-    if (locat == 1) return {lastValue(re, slice(context, beforeFrom, pos))};
-    if (locat == 2) return {firstValue(re, slice(context, pos, pos + n))};
-    size_t end = 0;
-    std::u32string after = firstValue(re, slice(context, pos, std::min(pos + n, nextStart)), &end);
-    if (!after.empty()) return {std::move(after), std::min(pos, context.size()) + end};
-    return {lastValue(re, slice(context, std::max({beforeFrom, prevEnd, previousTaken}), pos))};
 }
 
 bool isLineBreak(char32_t c) {
@@ -167,6 +236,10 @@ std::u32string joinLines(const std::vector<std::u32string_view>& lines, size_t f
 
 } // namespace
 
+bool ruleCompiles(const LinkRule& rule) {
+    return compileRule(rule).has_value();
+}
+
 std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, int mode) {
     if (mode < 1 || mode > 9) return {};
     post = std::min(post, text.size());
@@ -183,60 +256,76 @@ std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, 
     return std::u32string(before) + U" " + std::u32string(after);
 }
 
-bool ruleCompiles(const LinkRule& rule) {
-    return compileRule(rule).has_value();
+namespace {
+
+struct RuleLinks {
+    CompiledRule rule;
+    std::vector<Found> found;
+};
+
+// The hits of each rule, with every rule's links and every other link of the text bounding the
+// windows in which codes and passwords are looked for.
+std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
+                             MatchBudget& budget) {
+    std::vector<Span> spans = otherLinks(text, &budget);
+    bool anyLink = false;
+    for (const RuleLinks& r : rules)
+        for (const Found& f : r.found) {
+            spans.push_back({f.start, f.start + f.length});
+            anyLink = true;
+        }
+    std::vector<LinkHit> hits;
+    if (!anyLink) return hits;
+    const LinkMap links(std::move(spans));
+    const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
+    CodeIndex index(context, budget);
+    static const std::vector<CodeMatch> none;
+
+    for (const RuleLinks& r : rules) {
+        const LinkRule& rule = *r.rule.rule;
+        const auto& codes = rule.extraction.empty() ? none : index.matches(rule.extraction);
+        const auto& passwords = rule.password.empty() ? none : index.matches(rule.password);
+        const ValueFinder code(codes, context, links, constant::INT_CODE_WINDOW);
+        const ValueFinder password(passwords, context, links, constant::INT_PASSWORD_WINDOW);
+        for (const Found& f : r.found) {
+            const size_t end = f.start + f.length;
+            LinkHit hit;
+            hit.position = f.start;
+            const std::u32string whole =
+                r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
+            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
+            // 自动 takes the value after the link, then the link's own "?pwd=", then the value before
+            // it unless that was written right after the previous link.
+            if (rule.excLocat != 1) hit.code = code.after(f.start, end);
+            if (hit.code.empty()) hit.code = queryCode(f.text);
+            if (hit.code.empty() && rule.excLocat != 2) hit.code = code.before(f.start, rule.excLocat == 0);
+            std::u32string pw = rule.pwLocat == 1 ? std::u32string() : password.after(f.start, end);
+            if (pw.empty() && rule.pwLocat != 2) pw = password.before(f.start, rule.pwLocat == 0);
+            if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
+            hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
+            hit.ruleName = rule.name;
+            hits.push_back(std::move(hit));
+        }
+    }
+    return hits;
 }
 
-std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks) {
-    std::vector<LinkHit> hits;
-    const auto compiled = compileRule(rule);
-    if (!compiled) return hits;
+MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
+    return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
+}
 
-    std::vector<Found> found;
-    for (const auto& m : compiled->link.findAll(text)) {
-        if (m.length() == 0) continue;
-        if (compiled->hasDomain) {
-            const auto host = compiled->hostCheck.search(m.view());
-            if (host && !startsWithNoCase(host->view(), compiled->domain.host)) continue;
-        }
-        found.push_back({m.start(), m.length(), m.str()});
-    }
-    if (found.empty()) return hits;
+} // namespace
 
-    const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
-    const Regex codeRe = rule.extraction.empty() ? Regex() : codePattern(rule.extraction);
-    const Regex passRe = rule.password.empty() ? Regex() : codePattern(rule.password);
-    const size_t codeWindow = constant::INT_CODE_WINDOW;
-    const size_t passWindow = constant::INT_PASSWORD_WINDOW;
-
-    hits.reserve(found.size());
-    size_t codeTaken = 0;
-    size_t passwordTaken = 0;
-    for (size_t i = 0; i < found.size(); ++i) {
-        const Found& f = found[i];
-        const size_t prevEnd = i == 0 ? 0 : found[i - 1].start + found[i - 1].length;
-        const size_t nextStart = i + 1 < found.size() ? found[i + 1].start : context.size();
-
-        LinkHit hit;
-        hit.position = f.start;
-        const std::u32string whole =
-            compiled->hasDomain ? publicMethods::supplementWhole(f.text, compiled->domain.whole) : f.text;
-        hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
-        Value code = findValue(codeRe, context, f, codeWindow, rule.excLocat, prevEnd, nextStart, codeTaken);
-        codeTaken = code.takenUpTo;
-        hit.code = std::move(code.text);
-        if (hit.code.empty()) {
-            if (auto q = queryCodePattern().search(f.text)) hit.code = q->str(1);
-        }
-        Value passwordValue =
-            findValue(passRe, context, f, passWindow, rule.pwLocat, prevEnd, nextStart, passwordTaken);
-        passwordTaken = passwordValue.takenUpTo;
-        const std::u32string password = std::move(passwordValue.text);
-        if (!password.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + password;
-        hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
-        hit.ruleName = rule.name;
-        hits.push_back(std::move(hit));
-    }
+std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks,
+                                       ExtractStatus* status) {
+    auto compiled = compileRule(rule);
+    if (!compiled) return {};
+    MatchBudget budget = budgetFor(text, hooks);
+    std::vector<RuleLinks> rules;
+    rules.push_back({std::move(*compiled), {}});
+    rules.back().found = findLinks(rules.back().rule, text, budget);
+    auto hits = extract(text, rules, hooks, budget);
+    if (status) status->budgetExceeded = budget.exceeded();
     return hits;
 }
 
@@ -250,14 +339,20 @@ void sortHits(std::vector<LinkHit>& hits) {
 CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
                                  const ExtractHooks& hooks) {
     CompositeResult out;
+    MatchBudget budget = budgetFor(text, hooks);
+    std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
-        if (!ruleCompiles(rule)) {
+        auto c = compileRule(rule);
+        if (!c) {
             out.skippedRules.push_back(rule.name);
             continue;
         }
-        auto hits = getHyperlinksInfo(text, rule, hooks);
-        out.hits.insert(out.hits.end(), std::make_move_iterator(hits.begin()), std::make_move_iterator(hits.end()));
+        compiled.push_back({std::move(*c), {}});
     }
+    for (RuleLinks& r : compiled)
+        r.found = findLinks(r.rule, text, budget);
+    out.hits = extract(text, compiled, hooks, budget);
+    out.budgetExceeded = budget.exceeded();
     sortHits(out.hits);
     return out;
 }
