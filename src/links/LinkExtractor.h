@@ -29,9 +29,9 @@ struct LinkHit {
 struct ExtractHooks {
     std::function<std::u32string(std::u32string_view)> afterCapture; // baseSetupChange(link, 2)
     std::function<std::u32string(std::u32string_view)> filterText;   // the noise-character filter
-    /// How long one capture may spend matching; unset: a default that grows with the text and
-    /// that no real post comes near. What would take longer gives no link or value.
-    std::optional<std::chrono::steady_clock::duration> budget;
+    /// The processor time one capture may spend matching; unset: a default that grows with the
+    /// text and that no real post comes near. What would take longer gives no link or value.
+    std::optional<std::chrono::nanoseconds> budget;
 };
 
 struct ExtractStatus {

@@ -12,19 +12,22 @@ namespace links {
 
 class MatchBudget final {
 public:
-    using Clock = std::chrono::steady_clock;
+    /// Processor time of the calling thread: a capture is charged for its own work, not for the
+    /// time a busy machine keeps it waiting.
+    using Duration = std::chrono::nanoseconds;
+    static Duration threadTime();
 
-    /// A budget that ends `allowance` from now.
-    explicit MatchBudget(Clock::duration allowance) : deadline_(Clock::now() + allowance) {}
+    /// A budget of `allowance` of this thread's processor time from now.
+    explicit MatchBudget(Duration allowance) : deadline_(threadTime() + allowance) {}
     /// The default allowance for a capture of that many characters: generous for any real
     /// post, so only runaway patterns reach it.
-    static Clock::duration allowanceFor(size_t characters) {
-        return std::chrono::milliseconds(20) + std::chrono::microseconds(1) * characters;
+    static Duration allowanceFor(size_t characters) {
+        return std::chrono::milliseconds(50) + std::chrono::microseconds(1) * characters;
     }
 
     /// True once the deadline has passed or a call hit the engine's limit.
     bool spent() {
-        if (!exceeded_ && Clock::now() >= deadline_) exceeded_ = true;
+        if (!exceeded_ && threadTime() >= deadline_) exceeded_ = true;
         return exceeded_;
     }
     /// Records a call of `re`: a call that hit the engine's limit found nothing it should have.
@@ -36,7 +39,7 @@ public:
     bool exceeded() const { return exceeded_; }
 
 private:
-    Clock::time_point deadline_;
+    Duration deadline_;
     bool exceeded_ = false;
 };
 

@@ -36,7 +36,7 @@ TEST(ExtractionBudget, OrdinaryCapturesStayWithinIt) {
 TEST(ExtractionBudget, ASpentBudgetTakesNothingMore) {
     const LinkRule rule{U"规则", U"https://h.test/s/[0-9]+", U"", U"提取码", U"", 0, 0, 0};
     links::ExtractHooks hooks;
-    hooks.budget = std::chrono::steady_clock::duration::zero();
+    hooks.budget = std::chrono::nanoseconds::zero();
     links::ExtractStatus status;
     EXPECT_TRUE(links::getHyperlinksInfo(U"https://h.test/s/1 提取码：ab12", rule, hooks, &status).empty());
     EXPECT_TRUE(status.budgetExceeded);
