@@ -35,7 +35,10 @@ regex::Regex codePattern(std::u32string_view keywords) {
     p += U"(?:(?<=[a-z])[a-z]{1,10}(?=[:：\\s]))?"; // the rest of an English word: "pass" → "password:"
     p += U"(?|(?<=[0-9a-z])";                       // after an ASCII keyword
     p += kNote;
-    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|" + sepNoColon + U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
+    // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
+    // and marks before a value that holds a digit
+    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|\\s*+=\\s*+(?=[\"'“‘])" + sep + U"*+|" + sepNoColon +
+         U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
     p += kValue;
     p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
     p += kNote;

@@ -169,15 +169,17 @@ private:
         const CodeMatch& m = *std::prev(it);
         return m.keyword >= from ? &m : nullptr;
     }
-    const CodeMatch* firstAfter(size_t from, size_t to) const {
+    // The first match whose keyword lies in [from, to) and whose value begins before `bound`:
+    // markup between a keyword and its value does not use up the window.
+    const CodeMatch* firstAfter(size_t from, size_t to, size_t bound) const {
         auto it = std::partition_point(matches_.begin(), matches_.end(),
                                        [&](const CodeMatch& m) { return m.keyword < from; });
-        if (it == matches_.end() || it->valueStart >= to) return nullptr;
+        if (it == matches_.end() || it->keyword >= to || it->valueStart >= bound) return nullptr;
         return &*it;
     }
     const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
         const size_t next = links_.nextStart(end, context_.size());
-        if (const CodeMatch* m = firstAfter(start, std::min(start + n_, next))) return m;
+        if (const CodeMatch* m = firstAfter(start, std::min(start + n_, next), next)) return m;
         // The same link written again right away ("[url=L]L[/url]", "<a href="L">L</a>") shares
         // the value written after its second occurrence.
         const size_t length = end - start;
@@ -189,7 +191,7 @@ private:
     // The value a previous link [prev) takes after itself by the same rule as automatic(), so
     // that no other link takes it too.
     const CodeMatch* ownedBy(const Span& prev, size_t limit) const {
-        const CodeMatch* after = firstAfter(prev.start, std::min(prev.start + n_, limit));
+        const CodeMatch* after = firstAfter(prev.start, std::min(prev.start + n_, limit), limit);
         if (!after || sameLine(prev.end, after->keyword)) return after;
         const CodeMatch* before = beforeMatch(prev.start, beforeFrom(prev.start));
         return before && sameLine(before->valueEnd, prev.start) ? nullptr : after;
@@ -354,6 +356,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
 }
 
 MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
+    (void)isHostChar(U'a'); // the one-time table is no part of any capture's work
     return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
 }
 

@@ -59,8 +59,9 @@ std::vector<PresetRule> presetRules() {
          std::u32string(kPassword), 0, 0, 1, U"磁力链接 magnet:?xt=urn:btih:…，含 &dn=、&tr= 参数；备注取前一行。"},
         {U"电驴链接", U"ed2k://\\|file\\|[^|\\r\\n]+\\|\\d+\\|[0-9A-Fa-f]{32}\\|(?:[^|\\s]+\\|){0,}/", U"", U"",
          std::u32string(kPassword), 0, 0, 1, U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取前一行。"},
-        drive(U"网址链接", U"https?://[-0-9A-Za-z_.~%/?#=&+:@!$]{0,}[-0-9A-Za-z_~%/=&+@$]", U"", kCode, kPassword,
-              U"任意 http、https 网址，遇中文、空白、括号或句末标点即止；“密码”也作提取码。"),
+        drive(U"网址链接",
+              U"https?://(?:[-0-9A-Za-z_.~%/?#=+:@!$]|&(?![A-Za-z]{2,8};|#[0-9]{2,5};)){0,}[-0-9A-Za-z_~%/=+@$]", U"",
+              kCode, kPassword, U"任意 http、https 网址，遇中文、空白、括号或句末标点即止；“密码”也作提取码。"),
     };
 }
 

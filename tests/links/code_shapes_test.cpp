@@ -86,6 +86,8 @@ TEST(CodeShapes, EnglishKeywords) {
                              {U"pwd: abcd", U"abcd"},
                              {U"Code: abcd", U"abcd"},
                              {U"code 9a8b", U"9a8b"},
+                             {U"pwd='qt02'", U"qt02"},
+                             {U"code \"qt01\"", U"qt01"},
                              // English words that only look like a keyword give nothing
                              {U"the code is great", U""},
                              {U"barcode: 1234", U""},
@@ -110,6 +112,10 @@ TEST(CodeShapes, AValueThatBeginsInTheWindowIsWhole) {
     const auto hits = links::getHyperlinksInfo(kLink + U" " + filler + U"提取码：q7w2", rule);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].code, U"q7w2");
+    // markup between a keyword inside the window and its value does not push the value out
+    const auto marked = links::getHyperlinksInfo(kLink + U" " + filler + U"提取码：<strong>q7w2</strong>", rule);
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].code, U"q7w2");
     // a keyword that begins past the window is still out of reach
     const auto far = links::getHyperlinksInfo(kLink + U" " + filler + U"资资资资资资资资提取码：q7w2", rule);
     ASSERT_EQ(far.size(), 1u);

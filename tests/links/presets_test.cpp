@@ -163,6 +163,7 @@ TEST(PresetRules, LinkTailsStopWherePostsPutPunctuation) {
         {U"123云盘", U"https://www.123pan.com/s/abcd-EfGh.html", U"https://www.123pan.com/s/abcd-EfGh.html"},
         {U"123云盘", U"123pan.com/s/abcd-EfGh", U"123pan.com/s/abcd-EfGh"},
         {U"网址链接", U"https://h.test/download?id=7", U"https://h.test/download?id=7"},
+        {U"网址链接", U"https://h.test/d?id=7&amp;x=1&nbsp;", U"https://h.test/d?id=7"},
     };
     const std::u32string after[] = {U"。", U"，", U"）", U"】", U"#", U"?", U"\"", U"'", U"」", U".", U" "};
     for (const auto& [name, written, want] : links) {
