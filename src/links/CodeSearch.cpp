@@ -36,7 +36,8 @@ regex::Regex codePattern(std::u32string_view keywords) {
     std::u32string p = U"((?:";
     p += keywords;
     p += U")+)";
-    p += U"(?:(?<=[a-z])[a-z]{1,10}(?=[:：\\s]))?"; // the rest of an English word: "pass" → "password:"
+    // the rest of an English keyword word: "pass" → "password:", "code" → "codes:", never "passport:"
+    p += U"(?:(?<=[a-z])(?:word|code|wd|key|phrase|s)(?=[:：\\s]))?";
     p += U"(?|(?<=[0-9a-z])";                       // after an ASCII keyword
     p += kNote;
     // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
