@@ -32,16 +32,39 @@ const std::bitset<kLastCodePoint + 1>& hostChars() {
 }
 
 // Pattern pieces whose meaning depends on the whole pattern they stand in (group numbers,
-// where the match began, backtracking verbs): such a P is matched as part of the whole pattern.
+// where the match began, backtracking verbs, an alternative that is not part of P at all):
+// such a P is matched as part of the whole pattern.
 bool dependsOnWholePattern(std::u32string_view p) {
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
+    // a leading quantifier would repeat the host group
+    if (!p.empty() && (p[0] == U'*' || p[0] == U'+' || p[0] == U'?' || p[0] == U'{')) return true;
+    int depth = 0;
+    bool inClass = false;
+    for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
-        const char32_t n = p[i + 1];
+        const char32_t n = i + 1 < p.size() ? p[i + 1] : 0;
         if (c == U'\\') {
-            if ((n >= U'0' && n <= U'9') || n == U'g' || n == U'k' || n == U'K' || n == U'G') return true;
+            if ((n >= U'0' && n <= U'9') || n == U'g' || n == U'k' || n == U'K' || n == U'G' || n == U'Q') return true;
             ++i; // an escaped character
             continue;
         }
+        if (inClass) {
+            if (c == U'[' && n == U':') { // a POSIX class inside a class
+                const size_t close = p.find(U":]", i + 2);
+                if (close != std::u32string_view::npos) i = close + 1;
+            } else if (c == U']') {
+                inClass = false;
+            }
+            continue;
+        }
+        if (c == U'[') {
+            inClass = true;
+            if (n == U'^') ++i;
+            if (i + 1 < p.size() && p[i + 1] == U']') ++i; // a "]" first is a member
+            continue;
+        }
+        if (c == U'(') ++depth;
+        if (c == U')') --depth;
+        if (c == U'|' && depth <= 0) return true;
         if (c == U'(' && n == U'*') return true;
         if (c == U'(' && n == U'?' && i + 2 < p.size()) {
             const char32_t k = p[i + 2];

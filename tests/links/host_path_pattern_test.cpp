@@ -87,12 +87,14 @@ TEST(HostPathPattern, EqualsTheEngineOnRandomTexts) {
 
 TEST(HostPathPattern, FallsBackWhereThePathNeedsTheWholePattern) {
     const unsigned flags = regex::IgnoreCase | regex::MultiLine;
-    // a back reference into the scheme group, a verb, a path that can match nothing
-    for (const std::u32string path : {U"/s/(\\1)?x", U"/s/(*COMMIT)x", U"x*", U"\\Gs"}) {
+    // a back reference into the scheme group, a verb, a path that can match nothing, an
+    // alternative of the whole pattern, a quantifier that would repeat the host group
+    for (const std::u32string path :
+         {U"/s/(\\1)?x", U"/s/(*COMMIT)x", U"x*", U"\\Gs", U"/s/x|h", U"{2}/s/x", U"\\Q/s/\\Ex"}) {
         const HostPathPattern p(U"https", path, flags, false);
         EXPECT_FALSE(p.linear()) << utf::toU8(path);
         const regex::Regex whole(U"(https://)?([\\w\\.]*)" + path, flags);
-        for (const std::u32string text : {U"https://a.b/s/x h/s/x", U"s/x /s/ x"})
+        for (const std::u32string text : {U"https://a.b/s/x h/s/x", U"s/x /s/ x", U"ab.c/s/x hh h"})
             EXPECT_EQ(show(p.findAll(text)), show(reference(whole, text))) << utf::toU8(path);
     }
     EXPECT_FALSE(HostPathPattern(U"https", U"(", flags, false).valid());
