@@ -40,6 +40,14 @@ std::u32string randomText(std::mt19937& rng, size_t length) {
 // Paths as rules produce them (the expression's path with an optional first slash), and a few
 // that start with host characters or match in several ways.
 const std::u32string kPaths[] = {
+    U"(?=s)s/?",
+    U"s/.*?x",
+    U"[a.]/",
+    U"(?i)H/",
+    U"(?:a|/s)+?",
+    U"\\w/",
+    U"(?<![a-z])s",
+    U"(s)(?=/)",
     U"/?s/[^\\s]+",
     U"/?s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?",
     U"/?s/[a-z]",
