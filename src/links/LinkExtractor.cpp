@@ -140,20 +140,20 @@ public:
     // 链接后: the first match from the link on, before the next link. The link's own text is part
     // of that window.
     std::u32string after(size_t start, size_t end) const { return text(afterMatch(start, end, 0)); }
-    // 自动: a value on the link's own line, after it first, then before it; then the value after
-    // the link on a later line; then the one before it, unless the previous link owns that one.
-    // `ownCode` is the code the link carries itself, which beats values on other lines.
+    // 自动: a value on the link's own line, after it first; else the link's own code; else a
+    // value on its line before it; else the nearer, in lines, of the values after and before it
+    // (on a tie the one after, unless that one stands as near the next link). A value before the
+    // link that the previous link takes by the same rule is not taken again.
     std::u32string automatic(size_t start, size_t end, const std::u32string& ownCode) const {
         const CodeMatch* after = afterMatch(start, end, 0);
         if (after && sameLine(end, after->keyword)) return text(after);
         if (!ownCode.empty()) return ownCode;
         size_t from = beforeFrom(start);
         if (const auto prev = links_.previous(start)) {
-            if (const CodeMatch* owned = ownedBy(*prev, start)) from = std::max(from, owned->valueEnd);
+            if (const CodeMatch* owned = choose(*prev, nullptr, beforeFrom(prev->start)))
+                if (owned->keyword >= prev->end) from = std::max(from, owned->valueEnd);
         }
-        const CodeMatch* before = beforeMatch(start, from);
-        if (before && sameLine(before->valueEnd, start)) return text(before);
-        return text(after ? after : before);
+        return text(choose({start, end}, after, from));
     }
 
 private:
@@ -188,13 +188,29 @@ private:
             return afterMatch(next, next + length, depth + 1);
         return nullptr;
     }
-    // The value a previous link [prev) takes after itself by the same rule as automatic(), so
-    // that no other link takes it too.
-    const CodeMatch* ownedBy(const Span& prev, size_t limit) const {
-        const CodeMatch* after = firstAfter(prev.start, std::min(prev.start + n_, limit), limit);
-        if (!after || sameLine(prev.end, after->keyword)) return after;
-        const CodeMatch* before = beforeMatch(prev.start, beforeFrom(prev.start));
-        return before && sameLine(before->valueEnd, prev.start) ? nullptr : after;
+    // What 自动 takes for the link when neither its own line nor its own code decides. `after`
+    // is the link's value after it when already known; `from` bounds the window before it.
+    const CodeMatch* choose(const Span& link, const CodeMatch* after, size_t from) const {
+        if (!after) after = afterMatch(link.start, link.end, 0);
+        if (after && sameLine(link.end, after->keyword)) return after;
+        // a link that carries its own code takes that one (see automatic())
+        if (!queryCode(capture_.substr(link.start, link.end - link.start)).empty()) return nullptr;
+        const CodeMatch* before = beforeMatch(link.start, from);
+        if (!before || !after) return after ? after : before;
+        if (sameLine(before->valueEnd, link.start)) return before;
+        const size_t linesAfter = lineBreaks(link.end, after->keyword);
+        const size_t linesBefore = lineBreaks(before->valueEnd, link.start);
+        if (linesBefore != linesAfter) return linesBefore < linesAfter ? before : after;
+        const size_t next = links_.nextStart(link.end, context_.size());
+        return next < context_.size() && lineBreaks(after->valueEnd, next) <= linesAfter ? before : after;
+    }
+    // The line breaks in the context between the two offsets (CR LF counts once).
+    size_t lineBreaks(size_t from, size_t to) const {
+        size_t count = 0;
+        to = std::min(to, context_.size());
+        for (size_t i = from; i < to; ++i)
+            if (isLineBreak(context_[i]) && !(context_[i] == U'\r' && i + 1 < to && context_[i + 1] == U'\n')) ++count;
+        return count;
     }
     // No line break in the context between the two offsets (looked at over one window at most).
     bool sameLine(size_t from, size_t to) const {

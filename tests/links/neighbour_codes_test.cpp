@@ -143,3 +143,25 @@ TEST(NeighbourCodes, ALinkWrittenTwiceInARowSharesItsCode) {
         EXPECT_EQ(hits[1].code, U"m3n8") << utf::toU8(text);
     }
 }
+
+TEST(NeighbourCodes, AutomaticTakesTheNearerLineWhenNoneIsTheLinksOwn) {
+    const LinkRule rule{U"规则", U"https://h.test/s/[0-9a-z]+", U"", U"提取码", U"", 0, 0, 0};
+    const std::pair<std::u32string, std::vector<std::u32string>> cases[] = {
+        // each code on the line above its link, blocks apart
+        {U"【提取码：aa96】\n百度：https://h.test/s/1\n\n【提取码：bb96】\n夸克：https://h.test/s/2",
+         {U"aa96", U"bb96"}},
+        // each code right above its link, no blank lines: the code between two links is as near the
+        // second one
+        {U"提取码：AAAA\nhttps://h.test/s/1\n提取码：BBBB\nhttps://h.test/s/2", {U"AAAA", U"BBBB"}},
+        // each code right below its link
+        {U"https://h.test/s/1\n提取码：AAAA\nhttps://h.test/s/2\n提取码：BBBB", {U"AAAA", U"BBBB"}},
+        // each code below its link, then a blank line
+        {U"https://h.test/s/1\n提取码：AAAA\n\nhttps://h.test/s/2\n提取码：BBBB\n", {U"AAAA", U"BBBB"}},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto hits = links::getHyperlinksInfo(text, rule);
+        ASSERT_EQ(hits.size(), want.size()) << utf::toU8(text);
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(utf::toU8(hits[i].code), utf::toU8(want[i])) << utf::toU8(text) << " #" << i;
+    }
+}
