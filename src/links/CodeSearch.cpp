@@ -21,6 +21,10 @@ constexpr std::u32string_view kNote =
     U"|[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）]))?)";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
 
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
 } // namespace
 
 regex::Regex codePattern(std::u32string_view keywords) {
@@ -29,10 +33,11 @@ regex::Regex codePattern(std::u32string_view keywords) {
     if (!regex::isCorrectRegular(keywords)) return {};
     const std::u32string sepNoColon = U"(?:\\s|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
     const std::u32string sep = U"(?:[:：]|" + sepNoColon.substr(3);
-    std::u32string p = U"(?:(?<![a-z])|(?![a-z]))((?:"; // an ASCII keyword never starts inside a word
+    std::u32string p = U"((?:";
     p += keywords;
     p += U")+)";
-    p += U"(?:(?<=[a-z])[a-z]{1,10}(?=[:：\\s]))?"; // the rest of an English word: "pass" → "password:"
+    // the rest of an English keyword word: "pass" → "password:", "code" → "codes:", never "passport:"
+    p += U"(?:(?<=[a-z])(?:word|code|wd|key|phrase|s)(?=[:：\\s]))?";
     p += U"(?|(?<=[0-9a-z])";                       // after an ASCII keyword
     p += kNote;
     // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
@@ -59,8 +64,15 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
         const auto m = pattern.next(context, cursor);
         if (budget) budget->note(pattern);
         if (!m) break;
+        // An ASCII keyword never starts inside a word ("barcode"). Checked here rather than by a
+        // look-behind in the pattern, which would keep the engine from skipping ahead quickly.
+        const size_t keyword = m->start(1);
+        if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword])) {
+            cursor = {keyword + 1, false};
+            continue;
+        }
         if (!m->matched(value) || m->length(value) == 0) continue;
-        out.push_back({m->start(1), m->start(value), m->end(value)});
+        out.push_back({keyword, m->start(value), m->end(value)});
     }
     return out;
 }

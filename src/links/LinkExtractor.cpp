@@ -310,15 +310,14 @@ struct RuleLinks {
 // windows in which codes and passwords are looked for.
 std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
                              MatchBudget& budget) {
-    std::vector<Span> spans = otherLinks(text, &budget);
-    bool anyLink = false;
-    for (const RuleLinks& r : rules)
-        for (const Found& f : r.found) {
-            spans.push_back({f.start, f.start + f.length});
-            anyLink = true;
-        }
     std::vector<LinkHit> hits;
-    if (!anyLink) return hits;
+    std::vector<Span> spans;
+    for (const RuleLinks& r : rules)
+        for (const Found& f : r.found)
+            spans.push_back({f.start, f.start + f.length});
+    if (spans.empty()) return hits;
+    for (const Span& other : otherLinks(text, &budget))
+        spans.push_back(other);
     const LinkMap links(std::move(spans));
     const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
     CodeIndex index(context, budget);

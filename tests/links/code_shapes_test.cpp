@@ -91,6 +91,7 @@ TEST(CodeShapes, EnglishKeywords) {
                              // English words that only look like a keyword give nothing
                              {U"the code is great", U""},
                              {U"barcode: 1234", U""},
+                             {U"Passport: E12345", U""},
                              {U"pwd=abcd", U""},
                              {U"Unzip password: abcd", U""},
                              {U"Source code: https://git.h.test/x", U""},
