@@ -2,6 +2,8 @@
 
 #include "links/MatchBudget.h"
 
+#include <map>
+
 namespace links {
 namespace {
 
@@ -38,7 +40,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
     p += U")+)";
     // the rest of an English keyword word: "pass" → "password:", "code" → "codes:", never "passport:"
     p += U"(?:(?<=[a-z])(?:word|code|wd|key|phrase|s)(?=[:：\\s]))?";
-    p += U"(?|(?<=[0-9a-z])";                       // after an ASCII keyword
+    p += U"(?|(?<=[0-9a-z])"; // after an ASCII keyword
     p += kNote;
     // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
     // and marks before a value that holds a digit
@@ -53,6 +55,16 @@ regex::Regex codePattern(std::u32string_view keywords) {
     regex::Regex re(p, regex::IgnoreCase | regex::MultiLine);
     re.setBaseMatchLimit(kExtractMatchLimit);
     return re;
+}
+
+const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
+    // Compiling the pattern costs more than scanning a short post; captures repeat the same few
+    // keyword texts.
+    thread_local std::map<std::u32string, regex::Regex> cache;
+    auto it = cache.find(keywords);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 64) cache.clear();
+    return cache.emplace(keywords, codePattern(keywords)).first->second;
 }
 
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget) {
