@@ -21,6 +21,11 @@ constexpr std::u32string_view kMark = U"[*`\"'“”‘’「」『』【】〔�
 constexpr std::u32string_view kNote =
     U"(?>(?:\\s{0,3}(?:[0-9]{1,2}(?=\\s*[:：])"
     U"|[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）]))?)";
+// After a Chinese keyword the note may also be a word of ASCII letters and digits before a colon:
+// a value that follows a separator wins over the one glued to the keyword ("密码jxnb：abcd").
+constexpr std::u32string_view kChineseNote =
+    U"(?:[0-9a-z]{1,10}(?=\\s*[:：])"
+    U"|\\s{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
 
 bool isAsciiLetter(char32_t c) {
@@ -48,7 +53,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
          U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
     p += kValue;
     p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
-    p += kNote;
+    p += kChineseNote;
     p += sep + U"*+";
     p += kValue;
     p += U")";
