@@ -72,24 +72,32 @@ const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
     return cache.emplace(keywords, codePattern(keywords)).first->second;
 }
 
-std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget) {
+std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
+                                 const std::vector<Span>* regions) {
     std::vector<CodeMatch> out;
     if (!pattern.valid()) return out;
     const size_t value = pattern.groupCount();
-    regex::Regex::Cursor cursor;
-    while (!(budget && budget->spent())) {
-        const auto m = pattern.next(context, cursor);
-        if (budget) budget->note(pattern);
-        if (!m) break;
-        // An ASCII keyword never starts inside a word ("barcode"). Checked here rather than by a
-        // look-behind in the pattern, which would keep the engine from skipping ahead quickly.
-        const size_t keyword = m->start(1);
-        if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword])) {
-            cursor = {keyword + 1, false};
-            continue;
+    const std::vector<Span> whole{{0, context.size()}};
+    size_t done = 0; // where the previous region's scan stopped
+    for (const Span& region : regions ? *regions : whole) {
+        // The text after the region is there for the separators and value of a keyword near its end.
+        const std::u32string_view subject = context.substr(0, std::min(context.size(), region.end + kTailRoom));
+        regex::Regex::Cursor cursor{std::max(region.start, done), false};
+        while (!(budget && budget->spent())) {
+            const auto m = pattern.next(subject, cursor);
+            if (budget) budget->note(pattern);
+            if (!m || m->start(1) >= region.end) break;
+            // An ASCII keyword never starts inside a word ("barcode"). Checked here rather than by a
+            // look-behind in the pattern, which would keep the engine from skipping ahead quickly.
+            const size_t keyword = m->start(1);
+            if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword])) {
+                cursor = {keyword + 1, false};
+                continue;
+            }
+            if (!m->matched(value) || m->length(value) == 0) continue;
+            out.push_back({keyword, m->start(value), m->end(value)});
+            done = m->end();
         }
-        if (!m->matched(value) || m->length(value) == 0) continue;
-        out.push_back({keyword, m->start(value), m->end(value)});
     }
     return out;
 }

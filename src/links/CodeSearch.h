@@ -31,8 +31,13 @@ regex::Regex codePattern(std::u32string_view keywords);
 /// codePattern(keywords), compiled once per thread for the keyword texts in use.
 const regex::Regex& cachedCodePattern(const std::u32string& keywords);
 
-/// Every match of the pattern in the context, left to right; stops when the budget is spent.
-std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget);
+/// Every match of the pattern in the context, left to right, whose keyword lies in one of the
+/// regions (ordered, apart; all of the context when none are given); stops when the budget is spent.
+std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
+                                 const std::vector<Span>* regions = nullptr);
+
+/// How far past a region a match that begins in it may reach.
+inline constexpr size_t kTailRoom = 2000;
 
 /// A code carried in the link's own query ("?pwd=abcd"), or "".
 std::u32string queryCode(std::u32string_view link);

@@ -178,7 +178,8 @@ std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t fro
     const char32_t first = schemeFolded_.empty() ? 0 : schemeFolded_.front();
     for (size_t i = from; i <= start; ++i) {
         const char32_t c = text[i];
-        if (c < 0x80 && fold(c) != first) continue; // the common case, without a full fold
+        // the common cases without a full fold: only "ſ" and the Kelvin sign fold to ASCII letters
+        if (c < 0x80 ? fold(c) != first : first < 0x80 && c != 0x17F && c != 0x212A) continue;
         const size_t length = schemeAt(text, i);
         if (length == 0) continue;
         const size_t hostStart = i + length;

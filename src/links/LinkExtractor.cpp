@@ -107,21 +107,44 @@ private:
     std::vector<Span> byEnd_;
 };
 
+// The stretches of the context any window of a rule's link can reach: around each link, and
+// around the link before it, whose choice decides what the link may take. Far wider than the
+// windows, so where a scan starts never changes a match that a window sees.
+std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap& links, size_t size) {
+    constexpr size_t reach = 1000;
+    std::vector<Span> regions;
+    for (const Span& link : ruleLinks) {
+        size_t from = link.start;
+        if (const auto prev = links.previous(link.start)) from = std::min(from, prev->start);
+        regions.push_back({from > reach ? from - reach : 0, std::min(size, link.end + reach)});
+    }
+    std::sort(regions.begin(), regions.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    std::vector<Span> merged;
+    for (const Span& r : regions) {
+        if (!merged.empty() && r.start <= merged.back().end + reach)
+            merged.back().end = std::max(merged.back().end, r.end);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
 // The scans of the context, one per keyword text, shared by every rule of a capture.
 class CodeIndex {
 public:
-    CodeIndex(std::u32string_view context, MatchBudget& budget) : context_(context), budget_(budget) {}
+    CodeIndex(std::u32string_view context, std::vector<Span> regions, MatchBudget& budget)
+        : context_(context), regions_(std::move(regions)), budget_(budget) {}
 
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
         auto it = scans_.find(keywords);
         if (it == scans_.end())
-            it = scans_.emplace(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_)).first;
+            it = scans_.emplace(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_)).first;
         return it->second;
     }
-    std::u32string_view context() const { return context_; }
 
 private:
     std::u32string_view context_;
+    std::vector<Span> regions_;
     MatchBudget& budget_;
     std::map<std::u32string, std::vector<CodeMatch>> scans_;
 };
@@ -332,11 +355,12 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         for (const Found& f : r.found)
             spans.push_back({f.start, f.start + f.length});
     if (spans.empty()) return hits;
+    std::vector<Span> ruleLinks = spans;
     for (const Span& other : otherLinks(text, &budget))
         spans.push_back(other);
     const LinkMap links(std::move(spans));
     const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
-    CodeIndex index(context, budget);
+    CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
     static const std::vector<CodeMatch> none;
 
     for (const RuleLinks& r : rules) {
