@@ -2,6 +2,8 @@
 
 #include "links/MatchBudget.h"
 
+#include <map>
+
 namespace links {
 namespace {
 
@@ -19,6 +21,11 @@ constexpr std::u32string_view kMark = U"[*`\"'“”‘’「」『』【】〔�
 constexpr std::u32string_view kNote =
     U"(?>(?:\\s{0,3}(?:[0-9]{1,2}(?=\\s*[:：])"
     U"|[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）]))?)";
+// After a Chinese keyword the note may also be a word of ASCII letters and digits before a colon:
+// a value that follows a separator wins over the one glued to the keyword ("密码jxnb：abcd").
+constexpr std::u32string_view kChineseNote =
+    U"(?:[0-9a-z]{1,10}(?=\\s*[:：])"
+    U"|\\s{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
 
 bool isAsciiLetter(char32_t c) {
@@ -38,7 +45,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
     p += U")+)";
     // the rest of an English keyword word: "pass" → "password:", "code" → "codes:", never "passport:"
     p += U"(?:(?<=[a-z])(?:word|code|wd|key|phrase|s)(?=[:：\\s]))?";
-    p += U"(?|(?<=[0-9a-z])";                       // after an ASCII keyword
+    p += U"(?|(?<=[0-9a-z])"; // after an ASCII keyword
     p += kNote;
     // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
     // and marks before a value that holds a digit
@@ -46,13 +53,23 @@ regex::Regex codePattern(std::u32string_view keywords) {
          U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
     p += kValue;
     p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
-    p += kNote;
+    p += kChineseNote;
     p += sep + U"*+";
     p += kValue;
     p += U")";
     regex::Regex re(p, regex::IgnoreCase | regex::MultiLine);
     re.setBaseMatchLimit(kExtractMatchLimit);
     return re;
+}
+
+const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
+    // Compiling the pattern costs more than scanning a short post; captures repeat the same few
+    // keyword texts.
+    thread_local std::map<std::u32string, regex::Regex> cache;
+    auto it = cache.find(keywords);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 64) cache.clear();
+    return cache.emplace(keywords, codePattern(keywords)).first->second;
 }
 
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget) {

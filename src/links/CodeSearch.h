@@ -28,6 +28,9 @@ struct CodeMatch {
 /// ("pwd", "Code") it needs a colon, or a digit in it. The value is the last group.
 regex::Regex codePattern(std::u32string_view keywords);
 
+/// codePattern(keywords), compiled once per thread for the keyword texts in use.
+const regex::Regex& cachedCodePattern(const std::u32string& keywords);
+
 /// Every match of the pattern in the context, left to right; stops when the budget is spent.
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget);
 

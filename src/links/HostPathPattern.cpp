@@ -175,7 +175,10 @@ std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t fro
 
     // A scheme at or before that start begins an earlier match when a path start lies in the
     // host run that follows it (the scheme's ":" ends any run, so that run begins right after it).
+    const char32_t first = schemeFolded_.empty() ? 0 : schemeFolded_.front();
     for (size_t i = from; i <= start; ++i) {
+        const char32_t c = text[i];
+        if (c < 0x80 && fold(c) != first) continue; // the common case, without a full fold
         const size_t length = schemeAt(text, i);
         if (length == 0) continue;
         const size_t hostStart = i + length;

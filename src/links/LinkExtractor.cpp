@@ -115,7 +115,7 @@ public:
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
         auto it = scans_.find(keywords);
         if (it == scans_.end())
-            it = scans_.emplace(keywords, scanCodes(codePattern(keywords), context_, &budget_)).first;
+            it = scans_.emplace(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_)).first;
         return it->second;
     }
     std::u32string_view context() const { return context_; }

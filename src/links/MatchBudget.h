@@ -25,9 +25,11 @@ public:
         return std::chrono::milliseconds(50) + std::chrono::microseconds(1) * characters;
     }
 
-    /// True once the deadline has passed or a call hit the engine's limit.
+    /// True once the deadline has passed or a call hit the engine's limit. The clock, a system
+    /// call, is read at every 16th question; a call between two readings is bounded by the
+    /// engine's own limit.
     bool spent() {
-        if (!exceeded_ && threadTime() >= deadline_) exceeded_ = true;
+        if (!exceeded_ && (asked_++ % 16 == 0) && threadTime() >= deadline_) exceeded_ = true;
         return exceeded_;
     }
     /// Records a call of `re`: a call that hit the engine's limit found nothing it should have.
@@ -40,6 +42,7 @@ public:
 
 private:
     Duration deadline_;
+    unsigned asked_ = 0;
     bool exceeded_ = false;
 };
 

@@ -69,6 +69,8 @@ TEST(CodeShapes, LabelsAndNotesAfterTheKeyword) {
                              {U"提取码（区分大小写）: abcd", U"abcd"},
                              {U"Password (case sensitive): abcd", U"abcd"},
                              {U"密码jxnb", U"jxnb"},
+                             {U"密码jxnb：abcd", U"abcd"},
+                             {U"提取码abcd：\n链接见下", U"abcd"},
                              {U"提取码12345 下载", U"12345"},
                              {U"提取码为abcd", U"abcd"},
                              {U"提取码是：abcd", U"abcd"},
