@@ -171,15 +171,32 @@ public:
         const CodeMatch* after = afterMatch(start, end, 0);
         if (after && sameLine(end, after->keyword)) return text(after);
         if (!ownCode.empty()) return ownCode;
-        size_t from = beforeFrom(start);
-        if (const auto prev = links_.previous(start)) {
-            if (const CodeMatch* owned = choose(*prev, nullptr, beforeFrom(prev->start)))
-                if (owned->keyword >= prev->end) from = std::max(from, owned->valueEnd);
-        }
-        return text(choose({start, end}, after, from));
+        return text(chosen({start, end}));
     }
 
 private:
+    // What 自动 takes for a link of the text from the text around it. The links before it choose
+    // first, left to right, each leaving out what the one before it took; choices are kept, so
+    // every link is decided once.
+    const CodeMatch* chosen(const Span& link) const {
+        const auto key = [](const Span& s) { return std::pair(s.start, s.end); };
+        if (auto it = chosen_.find(key(link)); it != chosen_.end()) return it->second;
+        std::vector<Span> chain{link};
+        while (auto prev = links_.previous(chain.back().start)) {
+            if (chosen_.count(key(*prev))) break;
+            chain.push_back(*prev);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            size_t from = beforeFrom(it->start);
+            if (const auto prev = links_.previous(it->start)) {
+                const CodeMatch* owned = chosen_[key(*prev)];
+                if (owned && owned->keyword >= prev->end) from = std::max(from, owned->valueEnd);
+            }
+            chosen_[key(*it)] = choose(*it, nullptr, from);
+        }
+        return chosen_[key(link)];
+    }
+
     size_t beforeFrom(size_t start) const {
         size_t from = start > n_ ? start - n_ : 0;
         if (const auto prev = links_.previous(start)) from = std::max(from, prev->end);
@@ -250,6 +267,7 @@ private:
     }
 
     static constexpr size_t kRepeatGap = 20;
+    mutable std::map<std::pair<size_t, size_t>, const CodeMatch*> chosen_;
     const std::vector<CodeMatch>& matches_;
     std::u32string_view capture_;
     std::u32string_view context_;
@@ -363,12 +381,20 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
     static const std::vector<CodeMatch> none;
 
+    // Rules with the same keyword text share its finder, and with it the choices 自动 made.
+    std::map<std::pair<std::u32string, size_t>, ValueFinder> finders;
+    const auto finder = [&](const std::u32string& keywords, size_t n) -> const ValueFinder& {
+        auto it = finders.find({keywords, n});
+        if (it == finders.end()) {
+            const auto& matches = keywords.empty() ? none : index.matches(keywords);
+            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, context, links, n)).first;
+        }
+        return it->second;
+    };
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
-        const auto& codes = rule.extraction.empty() ? none : index.matches(rule.extraction);
-        const auto& passwords = rule.password.empty() ? none : index.matches(rule.password);
-        const ValueFinder code(codes, text, context, links, constant::INT_CODE_WINDOW);
-        const ValueFinder password(passwords, text, context, links, constant::INT_PASSWORD_WINDOW);
+        const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
+        const ValueFinder& password = finder(rule.password, constant::INT_PASSWORD_WINDOW);
         for (const Found& f : r.found) {
             const size_t end = f.start + f.length;
             LinkHit hit;

@@ -165,3 +165,16 @@ TEST(NeighbourCodes, AutomaticTakesTheNearerLineWhenNoneIsTheLinksOwn) {
             EXPECT_EQ(utf::toU8(hits[i].code), utf::toU8(want[i])) << utf::toU8(text) << " #" << i;
     }
 }
+
+TEST(NeighbourCodes, EachLinkChoosesAfterThoseBeforeIt) {
+    // The second link takes the code on the next line (the first link's code is the first's);
+    // the third, written without code, must not take it again.
+    const std::u32string text = U"上：https://h.test/s/1 提取码：ms19\n中：https://h.test/s/2\n提取码：mn19\n"
+                                U"下（无需提取码）：https://h.test/s/3";
+    const LinkRule rule{U"规则", U"https://h.test/s/[0-9a-z]+", U"", U"提取码", U"", 0, 0, 0};
+    const auto hits = links::getHyperlinksInfo(text, rule);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].code, U"ms19");
+    EXPECT_EQ(hits[1].code, U"mn19");
+    EXPECT_EQ(hits[2].code, U"");
+}
