@@ -1,7 +1,9 @@
 // Link extraction with arbitrary text and rule fields: it must neither crash nor hang, and every
 // hit must point into the text. The input is split at NUL bytes into the text, the expression,
 // the domain and the two keyword texts; one byte picks the positions and the remark mode.
+#include "common/Regex.h"
 #include "common/Utf.h"
+#include "links/HostPathPattern.h"
 #include "links/LinkExtractor.h"
 #include "links/Patterns.h"
 
@@ -46,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& hit : links::getHyperlinksInfo(text, rule, hooks))
         if (hit.position >= text.size()) std::abort();
     (void)links::getCompositeHits(text, {rule, links::LinkRule{U"b", U"[a-z]+", U"", U"码", U"", 0, 0, 9}}, hooks);
+    // The linear host-and-path search must find what the engine finds for the whole pattern.
+    const std::u32string path = publicMethods::convertExpression(rule.expression);
+    const links::HostPathPattern linear(U"https", path, regex::IgnoreCase | regex::MultiLine, false);
+    const regex::Regex whole(U"(https://)?([\\w\\.]*)" + path, regex::IgnoreCase | regex::MultiLine);
+    if (linear.linear() && text.size() < 2000) {
+        std::vector<links::Span> want;
+        for (const auto& m : whole.findAll(text))
+            if (m.length() > 0) want.push_back({m.start(), m.end()});
+        const auto got = linear.findAll(text);
+        if (!whole.limitExceeded() && got != want) std::abort();
+    }
     (void)publicMethods::supplementWhole(text, parts[2]);
     (void)publicMethods::rectifyDomain(parts[2]);
     (void)publicMethods::deleteBlankLine(text, 0);

@@ -556,6 +556,7 @@ std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]
     hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
 
     std::vector<links::LinkHit> hits;
+    bool overBudget = false;
     if (state_.intScreenModel == 0) {
         const links::LinkRule rule = rulePanel_->currentRule();
         if (rule.expression.empty() ||
@@ -563,7 +564,9 @@ std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]
             setStatusContent(QStringLiteral("表达式为@2空@2或填写不正确！"));
             return std::nullopt;
         }
-        hits = links::getHyperlinksInfo(capture, rule, hooks);
+        links::ExtractStatus status;
+        hits = links::getHyperlinksInfo(capture, rule, hooks, &status);
+        overBudget = status.budgetExceeded;
     } else {
         if (state_.listChkValue.isEmpty()) return std::nullopt;
         const std::vector<int> ids(state_.listChkValue.begin(), state_.listChkValue.end());
@@ -577,7 +580,9 @@ std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]
         if (!skipped.isEmpty())
             notes += QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、")));
         hits = std::move(result.hits);
+        overBudget = result.budgetExceeded;
     }
+    if (overBudget) notes += QStringLiteral("内容过于复杂，匹配@1超时@1，部分链接或提取码未能提取！");
 
     // 序号 follows from the row position: index + the hit's place, as the rows land at the end.
     std::vector<links::LinkRecord> rows;

@@ -155,10 +155,10 @@ std::u32string_view Match::view(size_t group) const {
     return subject_.substr(start(group), end(group) - start(group));
 }
 
-Regex::Regex() : error_("no pattern"), limitHit_(std::make_shared<bool>(false)) {}
+Regex::Regex() : error_("no pattern"), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {}
 
 Regex::Regex(std::u32string_view pattern, unsigned flags)
-    : pattern_(pattern), flags_(flags), limitHit_(std::make_shared<bool>(false)) {
+    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {
     const std::u32string rewritten = rewritePattern(pattern);
     uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX;
     if (flags & IgnoreCase) options |= PCRE2_CASELESS;
@@ -187,6 +187,13 @@ Regex::Regex(std::u32string_view pattern, unsigned flags)
     code_ = std::move(holder);
 }
 
+size_t Regex::minLength() const {
+    if (!code_) return 0;
+    uint32_t length = 0;
+    pcre2_pattern_info(code_->code, PCRE2_INFO_MINLENGTH, &length);
+    return length;
+}
+
 int Regex::groupIndex(std::u32string_view name) const {
     if (!code_) return -1;
     const std::u32string n(name);
@@ -197,7 +204,7 @@ int Regex::groupIndex(std::u32string_view name) const {
 std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned options) const {
     if (!code_ || from > text.size()) return std::nullopt;
     ThreadResources& res = threadResources();
-    const uint64_t limit = kBaseMatchLimit + 64ull * text.size();
+    const uint64_t limit = uint64_t{baseMatchLimit_} + 64ull * text.size();
     pcre2_set_match_limit(res.context, static_cast<uint32_t>(std::min<uint64_t>(limit, 0xFFFFFFFFu)));
     pcre2_match_data* md = res.matchDataFor(groupCount_ + 1);
     // Texts come from the UTF helpers, which only produce scalar values; whole-text operations
@@ -242,26 +249,38 @@ std::optional<Match> Regex::fullMatch(std::u32string_view text) const {
 std::vector<Match> Regex::findAll(std::u32string_view text, size_t maxCount) const {
     std::vector<Match> out;
     if (!code_) return out;
-    size_t pos = 0;
-    bool lastWasEmpty = false;
-    while (pos <= text.size() && (maxCount == 0 || out.size() < maxCount)) {
-        std::optional<Match> m;
-        if (lastWasEmpty) {
-            // After an empty match, first look for a non-empty one at the same place, then move on.
-            m = run(text, pos, PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED);
-            if (!m) {
-                if (pos >= text.size()) break;
-                m = run(text, pos + 1, 0);
-            }
-        } else {
-            m = run(text, pos, 0);
-        }
+    Cursor cursor;
+    while (maxCount == 0 || out.size() < maxCount) {
+        std::optional<Match> m = next(text, cursor);
         if (!m) break;
-        lastWasEmpty = m->start() == m->end();
-        pos = m->end();
         out.push_back(std::move(*m));
     }
     return out;
+}
+
+std::optional<Match> Regex::next(std::u32string_view text, Cursor& cursor) const {
+    if (!code_ || cursor.pos > text.size()) return std::nullopt;
+    std::optional<Match> m;
+    if (cursor.lastWasEmpty) {
+        // After an empty match, first look for a non-empty one at the same place, then move on.
+        m = run(text, cursor.pos, PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED);
+        if (!m) {
+            if (cursor.pos >= text.size()) {
+                cursor.pos = text.size() + 1;
+                return std::nullopt;
+            }
+            m = run(text, cursor.pos + 1, 0);
+        }
+    } else {
+        m = run(text, cursor.pos, 0);
+    }
+    if (!m) {
+        cursor.pos = text.size() + 1;
+        return std::nullopt;
+    }
+    cursor.lastWasEmpty = m->start() == m->end();
+    cursor.pos = m->end();
+    return m;
 }
 
 namespace {

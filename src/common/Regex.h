@@ -10,6 +10,7 @@
 //  - A match that exceeds the engine's limits counts as no match; limitExceeded() then turns true.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ public:
     unsigned flags() const { return flags_; }
     /// Number of capturing groups (without group 0).
     size_t groupCount() const { return groupCount_; }
+    /// A lower bound of the length of any match (0 when the pattern may match the empty text).
+    size_t minLength() const;
     /// Index of a named group, or -1.
     int groupIndex(std::u32string_view name) const;
 
@@ -74,6 +77,13 @@ public:
     /// All non-overlapping matches from left to right; an empty match next to a previous match is
     /// allowed, as in the classic dialect ("x*" over "abxd" matches at 0, 1, 2-3, 3 and 4).
     std::vector<Match> findAll(std::u32string_view text, size_t maxCount = 0) const;
+    /// One step of findAll: the next match from `cursor` on, advancing the cursor; start with a
+    /// default cursor. Lets a caller stop between matches.
+    struct Cursor {
+        size_t pos = 0;
+        bool lastWasEmpty = false;
+    };
+    std::optional<Match> next(std::u32string_view text, Cursor& cursor) const;
 
     /// Replaces matches (all when count is 0) by the expanded template: \1..\99, \g<n>, \g<name>,
     /// \n \t \r \f \v \a and \\ ; an unset group gives "". Nothing for an invalid template.
@@ -93,6 +103,8 @@ public:
     /// True once any match on this object has exceeded the engine's limits (that match counted as none).
     bool limitExceeded() const { return *limitHit_; }
     void clearLimitExceeded() const { *limitHit_ = false; }
+    /// The engine's matching budget per call is this base plus 64 per character of the subject.
+    void setBaseMatchLimit(uint32_t base) { baseMatchLimit_ = base; }
 
 private:
     struct Code;
@@ -104,6 +116,7 @@ private:
     std::string error_;
     size_t errorOffset_ = 0;
     size_t groupCount_ = 0;
+    uint32_t baseMatchLimit_;
     std::shared_ptr<bool> limitHit_;
 };
 

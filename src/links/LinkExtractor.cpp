@@ -2,9 +2,13 @@
 
 #include "common/Regex.h"
 #include "common/constant.h"
+#include "links/CodeSearch.h"
+#include "links/HostPathPattern.h"
+#include "links/MatchBudget.h"
 #include "links/Patterns.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -13,51 +17,35 @@ namespace {
 
 using regex::Regex;
 
-// What a code or password may be made of.
-constexpr std::u32string_view kValueClass = U"[-+~!0-9a-z\\.@#$%&]";
-
-// The code pattern for keyword alternatives K. Between keyword and value it allows the rest of an
-// ASCII word the keyword begins ("pass" → "password:"), then word characters that cannot belong
-// to a value ("为" in "提取码为"), then colons and white space. Keeping letters and digits out of
-// that filler is what keeps a value glued to its keyword ("密码jxnb") whole.
-Regex codePattern(std::u32string_view keywords) {
-    std::u32string p = U"\\s?.{0,10}(";
-    p += keywords;
-    p += U")+(?:(?<=[a-z])[a-z]{1,10}(?=[:：\\s]))?[^:^：^\\W0-9a-z]{0,10}[:：\\s]*(";
-    p += kValueClass;
-    p += U"+)\\s*";
-    return Regex(p, regex::IgnoreCase | regex::MultiLine);
-}
-
-// A code carried by the link itself (…?pwd=abcd).
-const Regex& queryCodePattern() {
-    static const Regex re(U"[?&](?:pwd|password)=([-+~!0-9a-z\\.@#$%]+)", regex::IgnoreCase);
-    return re;
-}
-
 struct CompiledRule {
-    Regex link;
+    const LinkRule* rule = nullptr;
     bool hasDomain = false;
     DomainParts domain;
-    Regex hostCheck;
+    Regex link;                          // the pattern of a rule without a domain
+    std::optional<HostPathPattern> path; // "(S://)?([\w\.]*)P" of a rule with a domain
+    std::optional<HostPathPattern> hostCheck;
 };
 
 std::optional<CompiledRule> compileRule(const LinkRule& rule) {
     CompiledRule out;
-    std::u32string pattern = publicMethods::convertExpression(rule.expression);
-    if (!rule.domain.empty()) {
-        out.hasDomain = true;
-        out.domain = splitDomain(rule.domain);
+    out.rule = &rule;
+    const std::u32string pattern = publicMethods::convertExpression(rule.expression);
+    out.domain = splitDomain(rule.domain);
+    out.hasDomain = !out.domain.host.empty();
+    if (out.hasDomain) {
         const std::u32string scheme = regex::escape(out.domain.scheme);
         const Regex split(U"(" + scheme + U"://)?(" + regex::escape(out.domain.host) + U")?(.*)/?", regex::IgnoreCase);
         std::u32string path;
         if (auto m = split.search(pattern)) path = m->str(3);
         if (!path.empty() && path.front() == U'/') path.replace(0, 1, U"/?");
         if (path.empty()) path = rule.expression;
-        pattern = U"(" + scheme + U"://)?([\\w\\.]*)" + path;
-        out.hostCheck = Regex(U"([\\w\\.])+" + path, regex::IgnoreCase);
+        out.path.emplace(out.domain.scheme, path, regex::IgnoreCase | regex::MultiLine, false);
+        if (!out.path->valid()) return std::nullopt;
+        out.hostCheck.emplace(U"", path, regex::IgnoreCase, true);
+        return out;
     }
     out.link = Regex(pattern, regex::IgnoreCase | regex::MultiLine);
+    out.link.setBaseMatchLimit(kExtractMatchLimit);
     if (!out.link.valid()) return std::nullopt;
     return out;
 }
@@ -68,49 +56,230 @@ struct Found {
     std::u32string text;
 };
 
-// A window of the context text, cut at its end.
+std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
+    std::vector<Found> found;
+    if (rule.hasDomain) {
+        for (const Span& m : rule.path->findAll(text, &budget)) {
+            const std::u32string_view matched = text.substr(m.start, m.end - m.start);
+            // A host run glued in front of the path must be the rule's host.
+            if (budget.spent()) break;
+            const auto host = rule.hostCheck->search(matched, 0, &budget);
+            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule.domain.host))
+                continue;
+            found.push_back({m.start, m.end - m.start, std::u32string(matched)});
+        }
+        return found;
+    }
+    Regex::Cursor cursor;
+    while (!budget.spent()) {
+        const auto m = rule.link.next(text, cursor);
+        budget.note(rule.link);
+        if (!m) break;
+        if (m->length() > 0) found.push_back({m->start(), m->length(), m->str()});
+    }
+    return found;
+}
+
+// Every link of the capture, as spans ordered two ways, to bound the windows of each link.
+class LinkMap {
+public:
+    explicit LinkMap(std::vector<Span> spans) : byStart_(std::move(spans)) {
+        std::sort(byStart_.begin(), byStart_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        byEnd_ = byStart_;
+        std::sort(byEnd_.begin(), byEnd_.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+    }
+
+    /// The link that ends last at or before `at`, if any.
+    std::optional<Span> previous(size_t at) const {
+        auto it = std::upper_bound(byEnd_.begin(), byEnd_.end(), at, [](size_t v, const Span& s) { return v < s.end; });
+        if (it == byEnd_.begin()) return std::nullopt;
+        return *std::prev(it);
+    }
+    /// The first start of a link at or after `at`, or `otherwise`.
+    size_t nextStart(size_t at, size_t otherwise) const {
+        auto it =
+            std::lower_bound(byStart_.begin(), byStart_.end(), at, [](const Span& s, size_t v) { return s.start < v; });
+        return it == byStart_.end() ? otherwise : std::min(it->start, otherwise);
+    }
+
+private:
+    std::vector<Span> byStart_;
+    std::vector<Span> byEnd_;
+};
+
+// The stretches of the context any window of a rule's link can reach: around each link, and
+// around the link before it, whose choice decides what the link may take. Far wider than the
+// windows, so where a scan starts never changes a match that a window sees.
+std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap& links, size_t size) {
+    constexpr size_t reach = 1000;
+    std::vector<Span> regions;
+    for (const Span& link : ruleLinks) {
+        size_t from = link.start;
+        if (const auto prev = links.previous(link.start)) from = std::min(from, prev->start);
+        regions.push_back({from > reach ? from - reach : 0, std::min(size, link.end + reach)});
+    }
+    std::sort(regions.begin(), regions.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    std::vector<Span> merged;
+    for (const Span& r : regions) {
+        if (!merged.empty() && r.start <= merged.back().end + reach)
+            merged.back().end = std::max(merged.back().end, r.end);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
+// The scans of the context, one per keyword text, shared by every rule of a capture.
+class CodeIndex {
+public:
+    CodeIndex(std::u32string_view context, std::vector<Span> regions, MatchBudget& budget)
+        : context_(context), regions_(std::move(regions)), budget_(budget) {}
+
+    const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
+        auto it = scans_.find(keywords);
+        if (it == scans_.end())
+            it = scans_.emplace(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_)).first;
+        return it->second;
+    }
+
+private:
+    std::u32string_view context_;
+    std::vector<Span> regions_;
+    MatchBudget& budget_;
+    std::map<std::u32string, std::vector<CodeMatch>> scans_;
+};
+
+bool isLineBreak(char32_t c);
+
+// Looks for one keyword text's value around one link [start, end) of the capture.
+class ValueFinder {
+public:
+    ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view capture, std::u32string_view context,
+                const LinkMap& links, size_t n)
+        : matches_(matches), capture_(capture), context_(context), links_(links), n_(n) {}
+
+    // 链接前: the match nearest before the link, after the previous link.
+    std::u32string before(size_t start) const { return text(beforeMatch(start, beforeFrom(start))); }
+    // 链接后: the first match from the link on, before the next link. The link's own text is part
+    // of that window.
+    std::u32string after(size_t start, size_t end) const { return text(afterMatch(start, end, 0)); }
+    // 自动: a value on the link's own line, after it first; else the link's own code; else a
+    // value on its line before it; else the nearer, in lines, of the values after and before it
+    // (on a tie the one after, unless that one stands as near the next link). A value before the
+    // link that the previous link takes by the same rule is not taken again.
+    std::u32string automatic(size_t start, size_t end, const std::u32string& ownCode) const {
+        const CodeMatch* after = afterMatch(start, end, 0);
+        if (after && sameLine(end, after->keyword)) return text(after);
+        if (!ownCode.empty()) return ownCode;
+        return text(chosen({start, end}));
+    }
+
+private:
+    // What 自动 takes for a link of the text from the text around it. The links before it choose
+    // first, left to right, each leaving out what the one before it took; choices are kept, so
+    // every link is decided once.
+    const CodeMatch* chosen(const Span& link) const {
+        const auto key = [](const Span& s) { return std::pair(s.start, s.end); };
+        if (auto it = chosen_.find(key(link)); it != chosen_.end()) return it->second;
+        std::vector<Span> chain{link};
+        while (auto prev = links_.previous(chain.back().start)) {
+            if (chosen_.count(key(*prev))) break;
+            chain.push_back(*prev);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            size_t from = beforeFrom(it->start);
+            if (const auto prev = links_.previous(it->start)) {
+                const CodeMatch* owned = chosen_[key(*prev)];
+                if (owned && owned->keyword >= prev->end) from = std::max(from, owned->valueEnd);
+            }
+            chosen_[key(*it)] = choose(*it, nullptr, from);
+        }
+        return chosen_[key(link)];
+    }
+
+    size_t beforeFrom(size_t start) const {
+        size_t from = start > n_ ? start - n_ : 0;
+        if (const auto prev = links_.previous(start)) from = std::max(from, prev->end);
+        return from;
+    }
+    const CodeMatch* beforeMatch(size_t start, size_t from) const {
+        auto it = std::partition_point(matches_.begin(), matches_.end(),
+                                       [&](const CodeMatch& m) { return m.valueStart < start; });
+        if (it == matches_.begin()) return nullptr;
+        const CodeMatch& m = *std::prev(it);
+        return m.keyword >= from ? &m : nullptr;
+    }
+    // The first match whose keyword lies in [from, to) and whose value begins before `bound`:
+    // markup between a keyword and its value does not use up the window.
+    const CodeMatch* firstAfter(size_t from, size_t to, size_t bound) const {
+        auto it = std::partition_point(matches_.begin(), matches_.end(),
+                                       [&](const CodeMatch& m) { return m.keyword < from; });
+        if (it == matches_.end() || it->keyword >= to || it->valueStart >= bound) return nullptr;
+        return &*it;
+    }
+    const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
+        const size_t next = links_.nextStart(end, context_.size());
+        if (const CodeMatch* m = firstAfter(start, std::min(start + n_, next), next)) return m;
+        // The same link written again right away ("[url=L]L[/url]", "<a href="L">L</a>") shares
+        // the value written after its second occurrence.
+        const size_t length = end - start;
+        if (depth < 3 && next < capture_.size() && next - end <= kRepeatGap &&
+            capture_.substr(next, length) == capture_.substr(start, length))
+            return afterMatch(next, next + length, depth + 1);
+        return nullptr;
+    }
+    // What 自动 takes for the link when neither its own line nor its own code decides. `after`
+    // is the link's value after it when already known; `from` bounds the window before it.
+    const CodeMatch* choose(const Span& link, const CodeMatch* after, size_t from) const {
+        if (!after) after = afterMatch(link.start, link.end, 0);
+        if (after && sameLine(link.end, after->keyword)) return after;
+        // a link that carries its own code takes that one (see automatic())
+        if (!queryCode(capture_.substr(link.start, link.end - link.start)).empty()) return nullptr;
+        const CodeMatch* before = beforeMatch(link.start, from);
+        if (!before || !after) return after ? after : before;
+        if (sameLine(before->valueEnd, link.start)) return before;
+        const size_t linesAfter = lineBreaks(link.end, after->keyword);
+        const size_t linesBefore = lineBreaks(before->valueEnd, link.start);
+        if (linesBefore != linesAfter) return linesBefore < linesAfter ? before : after;
+        const size_t next = links_.nextStart(link.end, context_.size());
+        return next < context_.size() && lineBreaks(after->valueEnd, next) <= linesAfter ? before : after;
+    }
+    // The line breaks in the context between the two offsets (CR LF counts once).
+    size_t lineBreaks(size_t from, size_t to) const {
+        size_t count = 0;
+        to = std::min(to, context_.size());
+        for (size_t i = from; i < to; ++i)
+            if (isLineBreak(context_[i]) && !(context_[i] == U'\r' && i + 1 < to && context_[i + 1] == U'\n')) ++count;
+        return count;
+    }
+    // No line break in the context between the two offsets (looked at over one window at most).
+    bool sameLine(size_t from, size_t to) const {
+        if (to < from || to - from > n_) return false;
+        for (size_t i = from; i < to && i < context_.size(); ++i)
+            if (isLineBreak(context_[i])) return false;
+        return true;
+    }
+    // A value taken whole, but never into the next link ("密码：abcdhttps://…").
+    std::u32string text(const CodeMatch* m) const {
+        if (!m) return {};
+        const size_t end = std::min(m->valueEnd, links_.nextStart(m->valueStart + 1, m->valueEnd));
+        return std::u32string(context_.substr(m->valueStart, end - m->valueStart));
+    }
+
+    static constexpr size_t kRepeatGap = 20;
+    mutable std::map<std::pair<size_t, size_t>, const CodeMatch*> chosen_;
+    const std::vector<CodeMatch>& matches_;
+    std::u32string_view capture_;
+    std::u32string_view context_;
+    const LinkMap& links_;
+    size_t n_;
+};
+
+// A slice of the context text, cut at its end.
 std::u32string_view slice(std::u32string_view text, size_t from, size_t to) {
     from = std::min(from, text.size());
     to = std::clamp(to, from, text.size());
     return text.substr(from, to - from);
-}
-
-std::u32string valueOf(const regex::Match& m, const Regex& re) {
-    return m.str(re.groupCount());
-}
-
-std::u32string lastValue(const Regex& re, std::u32string_view window) {
-    const auto all = re.findAll(window);
-    return all.empty() ? std::u32string() : valueOf(all.back(), re);
-}
-
-std::u32string firstValue(const Regex& re, std::u32string_view window, size_t* end = nullptr) {
-    const auto m = re.search(window);
-    if (m && end) *end = m->end();
-    return m ? valueOf(*m, re) : std::u32string();
-}
-
-// A keyword value found for one link, and where the text it was taken from ends when it came
-// from the side after the link (0 otherwise).
-struct Value {
-    std::u32string text;
-    size_t takenUpTo = 0;
-};
-
-// Looks for a keyword's value around one link. With 自动 the side after the link wins, and
-// each side stops at the neighbouring links so that no link takes its neighbour's value; the
-// side before also stops where the previous link's value (taken after it) ends.
-Value findValue(const Regex& re, std::u32string_view context, const Found& link, size_t n, int locat, size_t prevEnd,
-                size_t nextStart, size_t previousTaken) {
-    if (!re.valid()) return {};
-    const size_t pos = link.start;
-    const size_t beforeFrom = pos > n ? pos - n : 0;
-    if (locat == 1) return {lastValue(re, slice(context, beforeFrom, pos))};
-    if (locat == 2) return {firstValue(re, slice(context, pos, pos + n))};
-    size_t end = 0;
-    std::u32string after = firstValue(re, slice(context, pos, std::min(pos + n, nextStart)), &end);
-    if (!after.empty()) return {std::move(after), std::min(pos, context.size()) + end};
-    return {lastValue(re, slice(context, std::max({beforeFrom, prevEnd, previousTaken}), pos))};
 }
 
 bool isLineBreak(char32_t c) {
@@ -167,6 +336,10 @@ std::u32string joinLines(const std::vector<std::u32string_view>& lines, size_t f
 
 } // namespace
 
+bool ruleCompiles(const LinkRule& rule) {
+    return compileRule(rule).has_value();
+}
+
 std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, int mode) {
     if (mode < 1 || mode > 9) return {};
     post = std::min(post, text.size());
@@ -183,60 +356,87 @@ std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, 
     return std::u32string(before) + U" " + std::u32string(after);
 }
 
-bool ruleCompiles(const LinkRule& rule) {
-    return compileRule(rule).has_value();
+namespace {
+
+struct RuleLinks {
+    CompiledRule rule;
+    std::vector<Found> found;
+};
+
+// The hits of each rule, with every rule's links and every other link of the text bounding the
+// windows in which codes and passwords are looked for.
+std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
+                             MatchBudget& budget) {
+    std::vector<LinkHit> hits;
+    std::vector<Span> spans;
+    for (const RuleLinks& r : rules)
+        for (const Found& f : r.found)
+            spans.push_back({f.start, f.start + f.length});
+    if (spans.empty()) return hits;
+    std::vector<Span> ruleLinks = spans;
+    for (const Span& other : otherLinks(text, &budget))
+        spans.push_back(other);
+    const LinkMap links(std::move(spans));
+    const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
+    CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
+    static const std::vector<CodeMatch> none;
+
+    // Rules with the same keyword text share its finder, and with it the choices 自动 made.
+    std::map<std::pair<std::u32string, size_t>, ValueFinder> finders;
+    const auto finder = [&](const std::u32string& keywords, size_t n) -> const ValueFinder& {
+        auto it = finders.find({keywords, n});
+        if (it == finders.end()) {
+            const auto& matches = keywords.empty() ? none : index.matches(keywords);
+            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, context, links, n)).first;
+        }
+        return it->second;
+    };
+    for (const RuleLinks& r : rules) {
+        const LinkRule& rule = *r.rule.rule;
+        const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
+        const ValueFinder& password = finder(rule.password, constant::INT_PASSWORD_WINDOW);
+        for (const Found& f : r.found) {
+            const size_t end = f.start + f.length;
+            LinkHit hit;
+            hit.position = f.start;
+            const std::u32string whole =
+                r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
+            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
+            const std::u32string own = queryCode(f.text);
+            if (rule.excLocat == 0)
+                hit.code = code.automatic(f.start, end, own);
+            else
+                hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
+            if (hit.code.empty()) hit.code = own;
+            const std::u32string pw = rule.pwLocat == 0   ? password.automatic(f.start, end, {})
+                                      : rule.pwLocat == 1 ? password.before(f.start)
+                                                          : password.after(f.start, end);
+            if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
+            hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
+            hit.ruleName = rule.name;
+            hits.push_back(std::move(hit));
+        }
+    }
+    return hits;
 }
 
-std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks) {
-    std::vector<LinkHit> hits;
-    const auto compiled = compileRule(rule);
-    if (!compiled) return hits;
+MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
+    (void)isHostChar(U'a'); // the one-time table is no part of any capture's work
+    return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
+}
 
-    std::vector<Found> found;
-    for (const auto& m : compiled->link.findAll(text)) {
-        if (m.length() == 0) continue;
-        if (compiled->hasDomain) {
-            const auto host = compiled->hostCheck.search(m.view());
-            if (host && !startsWithNoCase(host->view(), compiled->domain.host)) continue;
-        }
-        found.push_back({m.start(), m.length(), m.str()});
-    }
-    if (found.empty()) return hits;
+} // namespace
 
-    const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
-    const Regex codeRe = rule.extraction.empty() ? Regex() : codePattern(rule.extraction);
-    const Regex passRe = rule.password.empty() ? Regex() : codePattern(rule.password);
-    const size_t codeWindow = constant::INT_CODE_WINDOW;
-    const size_t passWindow = constant::INT_PASSWORD_WINDOW;
-
-    hits.reserve(found.size());
-    size_t codeTaken = 0;
-    size_t passwordTaken = 0;
-    for (size_t i = 0; i < found.size(); ++i) {
-        const Found& f = found[i];
-        const size_t prevEnd = i == 0 ? 0 : found[i - 1].start + found[i - 1].length;
-        const size_t nextStart = i + 1 < found.size() ? found[i + 1].start : context.size();
-
-        LinkHit hit;
-        hit.position = f.start;
-        const std::u32string whole =
-            compiled->hasDomain ? publicMethods::supplementWhole(f.text, compiled->domain.whole) : f.text;
-        hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
-        Value code = findValue(codeRe, context, f, codeWindow, rule.excLocat, prevEnd, nextStart, codeTaken);
-        codeTaken = code.takenUpTo;
-        hit.code = std::move(code.text);
-        if (hit.code.empty()) {
-            if (auto q = queryCodePattern().search(f.text)) hit.code = q->str(1);
-        }
-        Value passwordValue =
-            findValue(passRe, context, f, passWindow, rule.pwLocat, prevEnd, nextStart, passwordTaken);
-        passwordTaken = passwordValue.takenUpTo;
-        const std::u32string password = std::move(passwordValue.text);
-        if (!password.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + password;
-        hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
-        hit.ruleName = rule.name;
-        hits.push_back(std::move(hit));
-    }
+std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks,
+                                       ExtractStatus* status) {
+    auto compiled = compileRule(rule);
+    if (!compiled) return {};
+    MatchBudget budget = budgetFor(text, hooks);
+    std::vector<RuleLinks> rules;
+    rules.push_back({std::move(*compiled), {}});
+    rules.back().found = findLinks(rules.back().rule, text, budget);
+    auto hits = extract(text, rules, hooks, budget);
+    if (status) status->budgetExceeded = budget.exceeded();
     return hits;
 }
 
@@ -250,14 +450,20 @@ void sortHits(std::vector<LinkHit>& hits) {
 CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
                                  const ExtractHooks& hooks) {
     CompositeResult out;
+    MatchBudget budget = budgetFor(text, hooks);
+    std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
-        if (!ruleCompiles(rule)) {
+        auto c = compileRule(rule);
+        if (!c) {
             out.skippedRules.push_back(rule.name);
             continue;
         }
-        auto hits = getHyperlinksInfo(text, rule, hooks);
-        out.hits.insert(out.hits.end(), std::make_move_iterator(hits.begin()), std::make_move_iterator(hits.end()));
+        compiled.push_back({std::move(*c), {}});
     }
+    for (RuleLinks& r : compiled)
+        r.found = findLinks(r.rule, text, budget);
+    out.hits = extract(text, compiled, hooks, budget);
+    out.budgetExceeded = budget.exceeded();
     sortHits(out.hits);
     return out;
 }

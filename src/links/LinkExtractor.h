@@ -5,8 +5,10 @@
 
 #include "links/LinkRule.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +29,22 @@ struct LinkHit {
 struct ExtractHooks {
     std::function<std::u32string(std::u32string_view)> afterCapture; // baseSetupChange(link, 2)
     std::function<std::u32string(std::u32string_view)> filterText;   // the noise-character filter
+    /// The processor time one capture may spend matching; unset: a default that grows with the
+    /// text and that no real post comes near. What would take longer gives no link or value.
+    std::optional<std::chrono::nanoseconds> budget;
+};
+
+struct ExtractStatus {
+    /// The capture ran out of matching budget (or a pattern hit the engine's limit): some links,
+    /// codes or passwords may be missing.
+    bool budgetExceeded = false;
 };
 
 /// The hits of one rule in one text, ordered by position. A rule whose link pattern does not
-/// compile gives no hits (see ruleCompiles); empty matches are never hits.
-std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks = {});
+/// compile gives no hits (see ruleCompiles); empty matches are never hits. A code or password
+/// is looked for only between the link's neighbours: any other link in the text bounds it.
+std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks = {},
+                                       ExtractStatus* status = nullptr);
 
 /// The remark of a link that starts at `post` with a match `lenght` long, by remark mode.
 std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, int mode);
@@ -45,9 +58,11 @@ void sortHits(std::vector<LinkHit>& hits);
 struct CompositeResult {
     std::vector<LinkHit> hits;
     std::vector<std::u32string> skippedRules; // names of rules whose pattern does not compile
+    bool budgetExceeded = false;              // as ExtractStatus::budgetExceeded
 };
 
 /// The hits of several rules joined and sorted; rules that do not compile are skipped and named.
+/// Every rule's links bound the windows of every other rule's links.
 CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
                                  const ExtractHooks& hooks = {});
 

@@ -32,8 +32,8 @@ std::u32string rectifyDomain(std::u32string_view domain) {
 }
 
 std::u32string supplementWhole(std::u32string_view url, std::u32string_view domain) {
-    if (domain.empty()) return std::u32string(url);
     const links::DomainParts parts = links::splitDomain(domain);
+    if (parts.host.empty()) return std::u32string(url);
     if (links::startsWithNoCase(url, parts.whole)) return std::u32string(url);
     if (links::startsWithNoCase(url, parts.host)) return parts.scheme + U"://" + std::u32string(url);
     if (!url.empty() && url.front() == U'/') url.remove_prefix(1);
@@ -63,20 +63,26 @@ std::u32string int_join(std::u32string_view symbol, const std::vector<int>& list
 namespace links {
 
 DomainParts splitDomain(std::u32string_view domain) {
-    while (domain.size() > 1 && domain.back() == U'/')
-        domain.remove_suffix(1);
+    const auto dropSlashes = [](std::u32string_view v) {
+        while (!v.empty() && v.back() == U'/')
+            v.remove_suffix(1);
+        return v;
+    };
     DomainParts parts;
     const size_t sep = domain.find(U"://");
     if (sep == std::u32string_view::npos) {
+        parts.host = std::u32string(dropSlashes(domain));
+        if (parts.host.empty()) return {};
         parts.scheme = U"http";
-        parts.host = std::u32string(domain);
         parts.whole = U"http://" + parts.host;
         return parts;
     }
-    parts.whole = std::u32string(domain);
+    const std::u32string_view rest = dropSlashes(domain.substr(sep + 3));
+    const std::u32string_view host = rest.substr(0, rest.find(U"://"));
+    if (host.empty()) return {}; // "https://" names no site: no domain at all
     parts.scheme = std::u32string(domain.substr(0, sep));
-    std::u32string_view rest = domain.substr(sep + 3);
-    parts.host = std::u32string(rest.substr(0, rest.find(U"://")));
+    parts.host = std::u32string(host);
+    parts.whole = parts.scheme + U"://" + std::u32string(rest);
     return parts;
 }
 

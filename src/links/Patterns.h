@@ -19,7 +19,8 @@ bool isCorrectRegular(std::u32string_view text);
 std::u32string rectifyDomain(std::u32string_view domain);
 
 /// Completes a link written without its domain. A domain without "://" is taken as "http://"
-/// and that host. Never fails: with an empty domain the url comes back unchanged.
+/// and that host. Never fails: with an empty domain, or one without a host, the url comes back
+/// unchanged.
 std::u32string supplementWhole(std::u32string_view url, std::u32string_view domain);
 
 /// op 0: removes every line that holds only white space. Any other op: removes all white space
@@ -40,8 +41,9 @@ struct DomainParts {
     std::u32string host;   // H
 };
 
-/// Splits a non-empty domain at "://"; a domain without it counts as "http://" and the domain.
-/// Trailing "/" are dropped so completion never doubles the slash.
+/// Splits a domain at "://"; a domain without it counts as "http://" and the domain. Trailing
+/// "/" are dropped so completion never doubles the slash. A domain that names no host ("",
+/// "https://", "/") gives empty parts: it counts as no domain.
 DomainParts splitDomain(std::u32string_view domain);
 
 /// Case-insensitive literal prefix test (Unicode simple case folding).

@@ -22,4 +22,8 @@ struct PresetRule {
 /// The preset rules, in the order they are inserted (and first listed).
 std::vector<PresetRule> presetRules();
 
+/// The presets as earlier releases shipped them. A stored rule that still equals one of these in
+/// every field was never edited by its user and may take the current version of its preset.
+std::vector<PresetRule> earlierPresetRules();
+
 } // namespace links

@@ -74,6 +74,36 @@ void insertPresetRules(SQLite::Database& db) {
     transaction.commit();
 }
 
+// Presets that a user left as an earlier release stored them take the current version, so
+// shipped improvements reach existing databases; a rule the user changed in any field stays.
+void upgradePresetRules(SQLite::Database& db) {
+    const std::string sql = withTable("UPDATE {} SET expression=?,extraction=?,password=?,excLocat=?,pwLocat=?,"
+                                      "domain=?,remarks=?,note=? WHERE name=? AND expression=? AND extraction=? AND "
+                                      "password=? AND excLocat=? AND pwLocat=? AND domain=? AND remarks=? AND note=?",
+                                      constant::STR_SCREEN_TABLE);
+    const auto current = links::presetRules();
+    // Best effort: a database that cannot be written (read-only, locked) keeps its rules and
+    // reports nothing new.
+    try {
+        SQLite::Transaction transaction(db);
+        for (const links::PresetRule& old : links::earlierPresetRules()) {
+            for (const links::PresetRule& now : current) {
+                if (now.name != old.name) continue;
+                execute(db, sql,
+                        {utf::toU8(now.expression), utf::toU8(now.extraction), utf::toU8(now.password),
+                         std::int64_t{now.excLocat}, std::int64_t{now.pwLocat}, utf::toU8(now.domain),
+                         std::int64_t{now.remarks}, utf::toU8(now.note), utf::toU8(old.name), utf::toU8(old.expression),
+                         utf::toU8(old.extraction), utf::toU8(old.password), std::int64_t{old.excLocat},
+                         std::int64_t{old.pwLocat}, utf::toU8(old.domain), std::int64_t{old.remarks},
+                         utf::toU8(old.note)});
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        std::cerr << "upgradePresetRules:" << e.what() << '\n';
+    }
+}
+
 } // namespace
 
 void bindAll(SQLite::Statement& query, const std::vector<DbValue>& parameters) {
@@ -235,7 +265,10 @@ std::optional<std::string> initDatabase(std::string_view database) {
         const bool hadScreen = tableExists(db, constant::STR_SCREEN_TABLE);
         db.exec(withTable(constant::STR_DATADASS_CREATE_TABLE_SETUP, constant::STR_SETUP_TABLE));
         db.exec(withTable(constant::STR_DATADASS_CREATE_TABLE_SCREEN, constant::STR_SCREEN_TABLE));
-        if (!hadScreen) insertPresetRules(db);
+        if (!hadScreen)
+            insertPresetRules(db);
+        else
+            upgradePresetRules(db);
     } catch (const std::exception& e) {
         return std::string(e.what());
     }

@@ -84,8 +84,9 @@ bool updateDbSetup(std::string_view key, std::int64_t value, Connection* connect
 std::string getDatabSetup(std::string_view key, Connection* connection = nullptr, std::string_view defaultValue = {});
 
 /// Creates the `setup` and `screen` tables when missing (creating the file too). When the
-/// `screen` table did not exist before, it is filled with links::presetRules(). The error text,
-/// or nothing on success.
+/// `screen` table did not exist before, it is filled with links::presetRules(); otherwise rules
+/// still exactly as an earlier release stored its presets take their current version. The
+/// error text, or nothing on success.
 std::optional<std::string> initDatabase(std::string_view database = constant::STR_SETUP_DB);
 
 } // namespace publicMethods

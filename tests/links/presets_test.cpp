@@ -146,3 +146,58 @@ TEST(PresetRules, FindLinksInRealisticPosts) {
         }
     }
 }
+
+TEST(PresetRules, LinkTailsStopWherePostsPutPunctuation) {
+    // Each preset, a link of its service as a post writes it, and the link that must come out.
+    const std::tuple<std::u32string, std::u32string, std::u32string> links[] = {
+        {U"百度网盘", U"https://pan.baidu.com/s/1AbC-dEf_gh", U"https://pan.baidu.com/s/1AbC-dEf_gh"},
+        {U"百度网盘", U"http://pan.baidu.com/s/1AbC", U"https://pan.baidu.com/s/1AbC"},
+        {U"百度网盘", U"pan.baidu.com/share/init?surl=AbC12", U"https://pan.baidu.com/share/init?surl=AbC12"},
+        {U"阿里云盘", U"https://www.alipan.com/s/Zz9Yy8", U"https://www.alipan.com/s/Zz9Yy8"},
+        {U"阿里云盘", U"www.aliyundrive.com/s/Zz9Yy8", U"www.aliyundrive.com/s/Zz9Yy8"},
+        {U"夸克网盘", U"pan.quark.cn/s/abcdef123456", U"https://pan.quark.cn/s/abcdef123456"},
+        {U"天翼云盘", U"https://cloud.189.cn/t/AbCdEf", U"https://cloud.189.cn/t/AbCdEf"},
+        {U"蓝奏云", U"wwi.lanzoui.com/iAbc123", U"wwi.lanzoui.com/iAbc123"},
+        {U"蓝奏云", U"http://xyz.lanzoux.com/b0abc", U"http://xyz.lanzoux.com/b0abc"},
+        {U"迅雷云盘", U"https://pan.xunlei.com/s/VNabcdEFG12345", U"https://pan.xunlei.com/s/VNabcdEFG12345"},
+        {U"123云盘", U"https://www.123pan.com/s/abcd-EfGh.html", U"https://www.123pan.com/s/abcd-EfGh.html"},
+        {U"123云盘", U"123pan.com/s/abcd-EfGh", U"123pan.com/s/abcd-EfGh"},
+        {U"网址链接", U"https://h.test/download?id=7", U"https://h.test/download?id=7"},
+        {U"网址链接", U"https://h.test/d?id=7&amp;x=1&nbsp;", U"https://h.test/d?id=7"},
+    };
+    const std::u32string after[] = {U"。", U"，", U"）", U"】", U"#", U"?", U"\"", U"'", U"」", U".", U" "};
+    for (const auto& [name, written, want] : links) {
+        for (const auto& tail : after) {
+            const std::u32string text = U"链接：" + written + tail + U"下一句";
+            const auto hits = links::getHyperlinksInfo(text, toRule(preset(name)));
+            ASSERT_EQ(hits.size(), 1u) << u8(text);
+            EXPECT_EQ(u8(hits[0].link), u8(want)) << u8(text);
+        }
+    }
+}
+
+TEST(PresetRules, DrivesTakeEnglishAndPlainPasswordKeywords) {
+    for (const auto& p : links::presetRules()) {
+        if (p.extraction.empty()) continue; // magnet and ed2k links carry no code
+        for (const std::u32string keyword :
+             {U"密码: ", U"Extraction code: ", U"Access code：", U"Password: ", U"pwd: "}) {
+            LinkRule rule = toRule(p);
+            rule.expression = U"https://h.test/s/[0-9a-z]+"; // the keywords, not the host, are under test
+            rule.domain.clear();
+            const auto hits = links::getHyperlinksInfo(U"https://h.test/s/1 " + keyword + U"ab12 解压密码：zz", rule);
+            ASSERT_EQ(hits.size(), 1u) << u8(p.name);
+            EXPECT_EQ(u8(hits[0].code), "ab12") << u8(p.name) << " " << u8(keyword);
+            EXPECT_EQ(u8(hits[0].remark), "解压密码：zz") << u8(p.name);
+        }
+    }
+}
+
+TEST(PresetRules, ADomainWithoutHostIsNoDomain) {
+    for (const std::u32string domain : {U"https://", U"https:///", U"/"}) {
+        const LinkRule rule{U"规则", U"/s/[0-9a-z]+", domain, U"", U"", 0, 0, 0};
+        const auto hits = links::getHyperlinksInfo(U"见 /s/abc1", rule);
+        ASSERT_EQ(hits.size(), 1u) << u8(domain);
+        EXPECT_EQ(u8(hits[0].link), "/s/abc1") << u8(domain);
+        EXPECT_EQ(u8(publicMethods::supplementWhole(U"/s/abc1", domain)), "/s/abc1");
+    }
+}

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -226,6 +227,21 @@ TEST_F(MainWindowTest, DispatchFollowsTheOpenTab) {
     window->handleMethod(QStringLiteral("no links here"));
     EXPECT_EQ(textBox(), before);
     EXPECT_EQ(window->appState().intTextCounter, 1);
+}
+
+TEST_F(MainWindowTest, ACaptureOverItsMatchingBudgetSaysSoOnce) {
+    window->findChild<QLineEdit*>("ctrl_textExpression")->setText(QStringLiteral("https://h.test/s/[0-9]+"));
+    window->findChild<QLineEdit*>("ctrl_textExtractionCode")->setText(QStringLiteral("码+"));
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += QStringLiteral("https://h.test/s/%1 %2。\n").arg(i).arg(QString(30, QChar(0x7801)));
+    window->handleMethod(text);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("已成功捕获到20条链接！"))) << status().toStdString();
+    EXPECT_EQ(status().count(QStringLiteral("匹配超时")), 1) << status().toStdString();
+
+    window->findChild<QLineEdit*>("ctrl_textExtractionCode")->setText(QStringLiteral("提取码"));
+    window->handleMethod(QStringLiteral("https://h.test/s/1 提取码：ab12"));
+    EXPECT_FALSE(status().contains(QStringLiteral("匹配超时"))) << status().toStdString();
 }
 
 TEST_F(MainWindowTest, InvalidPreprocessingBoxIsNamedAfterTheCaptureMessage) {

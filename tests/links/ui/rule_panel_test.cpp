@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "links/PresetRules.h"
 #include "links/ui/LinkTableModel.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
@@ -82,7 +83,8 @@ TEST_F(RulePanelTest, StoredRuleIsLoadedAndTemporaryEditsAreUsed) {
     EXPECT_EQ(cell(1, 1), "https://pan.baidu.com/t/zz");
     EXPECT_EQ(cell(1, 0), "2");
     pick(QStringLiteral("百度网盘"));
-    EXPECT_TRUE(find<QLineEdit>("ctrl_textExpression")->text().startsWith("https://pan.baidu.com/s/"));
+    EXPECT_EQ(find<QLineEdit>("ctrl_textExpression")->text(),
+              QString::fromStdU32String(links::presetRules().front().expression)); // the stored one again
     // a loaded value is shown from its start, however long it is
     for (const char* name : {"ctrl_textExpression", "ctrl_textDomain", "ctrl_textExtractionCode", "ctrl_textPassword"})
         EXPECT_EQ(find<QLineEdit>(name)->cursorPosition(), 0) << name;

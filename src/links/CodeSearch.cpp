@@ -1,0 +1,135 @@
+#include "links/CodeSearch.h"
+
+#include "links/MatchBudget.h"
+
+#include <map>
+
+namespace links {
+namespace {
+
+// Markup a formatted copy leaves between a keyword and its value: HTML tags, BBCode tags and
+// the entities of blanks.
+constexpr std::u32string_view kTag =
+    U"(?:</?[a-z][a-z0-9]{0,10}(?:\\s[^<>\\n]{0,200})?/?>"
+    U"|\\[/?(?:b|i|u|s|color|size|font|align|url|quote|code|hide|free|strike|sup|sub|backcolor|bgcolor|highlight"
+    U"|p|indent|float|table|tr|td|list)(?:=[^\\[\\]\\n]{0,100})?\\]"
+    U"|&(?:nbsp|ensp|emsp|thinsp|quot|#160|#xa0|#8203);)";
+// Emphasis, quotes and brackets that wrap a keyword or a value.
+constexpr std::u32string_view kMark = U"[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>]";
+// A label digit ("提取码1：") or a note in brackets ("(区分大小写)") between keyword and colon;
+// brackets holding nothing but value characters are a wrapped value, not a note.
+constexpr std::u32string_view kNote =
+    U"(?>(?:\\s{0,3}(?:[0-9]{1,2}(?=\\s*[:：])"
+    U"|[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）]))?)";
+// After a Chinese keyword the note may also be a word of ASCII letters and digits before a colon:
+// a value that follows a separator wins over the one glued to the keyword ("密码jxnb：abcd").
+constexpr std::u32string_view kChineseNote =
+    U"(?:[0-9a-z]{1,10}(?=\\s*[:：])"
+    U"|\\s{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
+constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
+
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+} // namespace
+
+regex::Regex codePattern(std::u32string_view keywords) {
+    // Keywords that do not compile on their own could open a class or group that swallows the
+    // rest of the pattern.
+    if (!regex::isCorrectRegular(keywords)) return {};
+    const std::u32string sepNoColon = U"(?:\\s|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
+    const std::u32string sep = U"(?:[:：]|" + sepNoColon.substr(3);
+    std::u32string p = U"((?:";
+    p += keywords;
+    p += U")+)";
+    // the rest of an English keyword word: "pass" → "password:", "code" → "codes:", never "passport:"
+    p += U"(?:(?<=[a-z])(?:word|code|wd|key|phrase|s)(?=[:：\\s]))?";
+    p += U"(?|(?<=[0-9a-z])"; // after an ASCII keyword
+    p += kNote;
+    // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
+    // and marks before a value that holds a digit
+    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|\\s*+=\\s*+(?=[\"'“‘])" + sep + U"*+|" + sepNoColon +
+         U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
+    p += kValue;
+    p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
+    p += kChineseNote;
+    p += sep + U"*+";
+    p += kValue;
+    p += U")";
+    regex::Regex re(p, regex::IgnoreCase | regex::MultiLine);
+    re.setBaseMatchLimit(kExtractMatchLimit);
+    return re;
+}
+
+const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
+    // Compiling the pattern costs more than scanning a short post; captures repeat the same few
+    // keyword texts.
+    thread_local std::map<std::u32string, regex::Regex> cache;
+    auto it = cache.find(keywords);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 64) cache.clear();
+    return cache.emplace(keywords, codePattern(keywords)).first->second;
+}
+
+std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
+                                 const std::vector<Span>* regions) {
+    std::vector<CodeMatch> out;
+    if (!pattern.valid()) return out;
+    const size_t value = pattern.groupCount();
+    const std::vector<Span> whole{{0, context.size()}};
+    size_t done = 0; // where the previous region's scan stopped
+    for (const Span& region : regions ? *regions : whole) {
+        // The text after the region is there for the separators and value of a keyword near its end.
+        const std::u32string_view subject = context.substr(0, std::min(context.size(), region.end + kTailRoom));
+        regex::Regex::Cursor cursor{std::max(region.start, done), false};
+        while (!(budget && budget->spent())) {
+            const auto m = pattern.next(subject, cursor);
+            if (budget) budget->note(pattern);
+            if (!m || m->start(1) >= region.end) break;
+            // An ASCII keyword never starts inside a word ("barcode"). Checked here rather than by a
+            // look-behind in the pattern, which would keep the engine from skipping ahead quickly.
+            const size_t keyword = m->start(1);
+            if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword])) {
+                cursor = {keyword + 1, false};
+                continue;
+            }
+            if (!m->matched(value) || m->length(value) == 0) continue;
+            out.push_back({keyword, m->start(value), m->end(value)});
+            done = m->end();
+        }
+    }
+    return out;
+}
+
+std::u32string queryCode(std::u32string_view link) {
+    static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
+    if (auto m = re.search(link)) return m->str(1);
+    return {};
+}
+
+std::vector<Span> otherLinks(std::u32string_view text, MatchBudget* budget) {
+    static const regex::Regex re = [] {
+        regex::Regex r(U"ed2k://\\|[^\\r\\n]*?\\|/"
+                       U"|magnet:\\?[-0-9a-z_.~%/?#=&+:@!$;,*]++"
+                       U"|(?:https?|ftps?|thunder|flashget|qqdl|ed2k|bdpan)://[-0-9a-z_.~%/?#=&+:@!$;,*|]++"
+                       U"|(?<![-0-9a-z_.])(?:[-0-9a-z]{1,63}\\.)?"
+                       U"(?:pan\\.baidu\\.com|pan\\.quark\\.cn|cloud\\.189\\.cn|pan\\.xunlei\\.com"
+                       U"|(?:aliyundrive|alipan|123pan|123684|123865|123912)\\.(?:com|cn)|lanzou[a-z]?\\.com)"
+                       U"/[-0-9a-z_.~%/?#=&+:@!$;,*]++",
+                       regex::IgnoreCase);
+        r.setBaseMatchLimit(kExtractMatchLimit);
+        return r;
+    }();
+    std::vector<Span> out;
+    regex::Regex::Cursor cursor;
+    while (!(budget && budget->spent())) {
+        const auto m = re.next(text, cursor);
+        if (budget) budget->note(re);
+        if (!m) break;
+        out.push_back({m->start(), m->end()});
+    }
+    return out;
+}
+
+} // namespace links

@@ -1,0 +1,50 @@
+#pragma once
+// Finding extraction codes and archive passwords: one scan of the capture's context per keyword
+// text, whose matches are then handed to the windows around the links.
+
+#include "common/Regex.h"
+#include "links/HostPathPattern.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace links {
+
+class MatchBudget;
+
+/// One keyword followed by its value; offsets in the context text.
+struct CodeMatch {
+    size_t keyword = 0; // where the keyword (the first of a repeated run) starts
+    size_t valueStart = 0;
+    size_t valueEnd = 0;
+};
+
+/// The pattern for keyword alternatives K: the keyword, then what real posts put before the
+/// value (words such as "为", a label digit or a note in brackets, colons, blanks and line
+/// breaks, quotes and brackets, BBCode, Markdown and HTML markup), then the value. A value may
+/// be glued to a keyword that ends in a Chinese character ("密码jxnb"); after an ASCII keyword
+/// ("pwd", "Code") it needs a colon, or a digit in it. The value is the last group.
+regex::Regex codePattern(std::u32string_view keywords);
+
+/// codePattern(keywords), compiled once per thread for the keyword texts in use.
+const regex::Regex& cachedCodePattern(const std::u32string& keywords);
+
+/// Every match of the pattern in the context, left to right, whose keyword lies in one of the
+/// regions (ordered, apart; all of the context when none are given); stops when the budget is spent.
+std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
+                                 const std::vector<Span>* regions = nullptr);
+
+/// How far past a region a match that begins in it may reach.
+inline constexpr size_t kTailRoom = 2000;
+
+/// A code carried in the link's own query ("?pwd=abcd"), or "".
+std::u32string queryCode(std::u32string_view link);
+
+/// Links of any kind in the text, whatever rule is applied: addresses with a scheme, magnet and
+/// ed2k links, and the share hosts written without a scheme. A code never belongs to a link
+/// other than the one it is written beside, so these bound every link's windows.
+std::vector<Span> otherLinks(std::u32string_view text, MatchBudget* budget);
+
+} // namespace links

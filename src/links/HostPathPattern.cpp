@@ -1,0 +1,216 @@
+#include "links/HostPathPattern.h"
+
+#include "links/MatchBudget.h"
+
+#include <unicode/uchar.h>
+
+#include <bitset>
+#include <memory>
+
+namespace links {
+namespace {
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// The engine's own reading of "[\w\.]" for every code point, found once by letting it scan a
+// text of all of them: the linear search must agree with it character for character.
+const std::bitset<kLastCodePoint + 1>& hostChars() {
+    static const auto table = [] {
+        auto bits = std::make_unique<std::bitset<kLastCodePoint + 1>>();
+        std::u32string all;
+        all.reserve(kLastCodePoint + 1);
+        for (char32_t c = 1; c <= kLastCodePoint; ++c)
+            if (c < 0xD800 || c > 0xDFFF) all.push_back(c);
+        const regex::Regex run(U"[\\w\\.]+", regex::IgnoreCase);
+        regex::Regex::Cursor cursor;
+        while (auto m = run.next(all, cursor))
+            for (size_t i = m->start(); i < m->end(); ++i)
+                bits->set(all[i]);
+        return bits;
+    }();
+    return *table;
+}
+
+// Pattern pieces whose meaning depends on the whole pattern they stand in (group numbers,
+// where the match began, backtracking verbs, an alternative that is not part of P at all):
+// such a P is matched as part of the whole pattern.
+bool dependsOnWholePattern(std::u32string_view p) {
+    // a leading quantifier would repeat the host group
+    if (!p.empty() && (p[0] == U'*' || p[0] == U'+' || p[0] == U'?' || p[0] == U'{')) return true;
+    int depth = 0;
+    bool inClass = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const char32_t c = p[i];
+        const char32_t n = i + 1 < p.size() ? p[i + 1] : 0;
+        if (c == U'\\') {
+            if ((n >= U'0' && n <= U'9') || n == U'g' || n == U'k' || n == U'K' || n == U'G' || n == U'Q') return true;
+            ++i; // an escaped character
+            continue;
+        }
+        if (inClass) {
+            if (c == U'[' && n == U':') { // a POSIX class inside a class
+                const size_t close = p.find(U":]", i + 2);
+                if (close != std::u32string_view::npos) i = close + 1;
+            } else if (c == U']') {
+                inClass = false;
+            }
+            continue;
+        }
+        if (c == U'[') {
+            inClass = true;
+            if (n == U'^') ++i;
+            if (i + 1 < p.size() && p[i + 1] == U']') ++i; // a "]" first is a member
+            continue;
+        }
+        if (c == U'(') ++depth;
+        if (c == U')') --depth;
+        if (c == U'|' && depth <= 0) return true;
+        if (c == U'(' && n == U'*') return true;
+        if (c == U'(' && n == U'?' && i + 2 < p.size()) {
+            const char32_t k = p[i + 2];
+            if (k == U'(' || k == U'R' || k == U'&' || k == U'+' || k == U'-' || (k >= U'0' && k <= U'9')) return true;
+            if (k == U'P' && i + 3 < p.size() && (p[i + 3] == U'>' || p[i + 3] == U'=')) return true;
+        }
+    }
+    return false;
+}
+
+char32_t fold(char32_t c) {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
+
+} // namespace
+
+bool isHostChar(char32_t c) {
+    return c <= kLastCodePoint && hostChars().test(c);
+}
+
+HostPathPattern::HostPathPattern(std::u32string_view scheme, std::u32string_view path, unsigned flags,
+                                 bool hostRequired)
+    : hostRequired_(hostRequired) {
+    std::u32string whole;
+    if (hostRequired) {
+        whole = U"([\\w\\.])+";
+    } else {
+        whole = U"(";
+        whole += regex::escape(scheme);
+        whole += U"://)?([\\w\\.]*)";
+    }
+    whole += path;
+    whole_ = regex::Regex(whole, flags);
+    whole_.setBaseMatchLimit(kExtractMatchLimit);
+    if (!whole_.valid()) return;
+    caseless_ = flags & regex::IgnoreCase;
+    if (!hostRequired) {
+        for (char32_t c : scheme)
+            schemeFolded_.push_back(flags & regex::IgnoreCase ? fold(c) : c);
+        schemeFolded_ += U"://";
+    }
+    if (dependsOnWholePattern(path)) return;
+    path_ = regex::Regex(path, flags);
+    path_.setBaseMatchLimit(kExtractMatchLimit);
+    linear_ = path_.valid() && path_.minLength() > 0;
+}
+
+size_t HostPathPattern::schemeAt(std::u32string_view text, size_t at) const {
+    const size_t length = schemeFolded_.size();
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char32_t c = caseless_ ? fold(text[at + i]) : text[at + i];
+        if (c != schemeFolded_[i]) return 0;
+    }
+    return length;
+}
+
+std::optional<size_t> HostPathPattern::pathEnd(std::u32string_view text, size_t at, MatchBudget* budget) const {
+    if (budget && budget->spent()) return std::nullopt;
+    const auto m = path_.matchAt(text, at);
+    if (budget) budget->note(path_);
+    if (!m) return std::nullopt;
+    return m->end();
+}
+
+std::optional<Span> HostPathPattern::pathSearch(std::u32string_view text, size_t from, MatchBudget* budget) const {
+    if (budget && budget->spent()) return std::nullopt;
+    const auto m = path_.search(text, from);
+    if (budget) budget->note(path_);
+    if (!m) return std::nullopt;
+    return Span{m->start(), m->end()};
+}
+
+std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t from, MatchBudget* budget) const {
+    if (!whole_.valid() || from > text.size()) return std::nullopt;
+    if (!linear_) {
+        if (budget && budget->spent()) return std::nullopt;
+        const auto m = whole_.search(text, from);
+        if (budget) budget->note(whole_);
+        if (!m) return std::nullopt;
+        return Span{m->start(), m->end()};
+    }
+    const auto runEnd = [&](size_t k) {
+        while (k < text.size() && isHostChar(text[k]))
+            ++k;
+        return k;
+    };
+    // The host run takes as much as it can: the path is tried from the run's end back to the
+    // known path start, as the engine backtracks, and the first that matches is the match.
+    const auto greedy = [&](size_t runStart, size_t runLast, Span known) -> Span {
+        for (size_t j = runLast; j > known.start; --j)
+            if (auto end = pathEnd(text, j, budget)) return {runStart, *end};
+        return {runStart, known.end};
+    };
+
+    // The leftmost path start that has host characters enough before it.
+    std::optional<Span> path = pathSearch(text, from, budget);
+    if (hostRequired_) {
+        while (path && (path->start == from || !isHostChar(text[path->start - 1])))
+            path = pathSearch(text, path->start + 1, budget);
+    }
+    if (!path) return std::nullopt;
+    size_t start = path->start;
+    while (start > from && isHostChar(text[start - 1]))
+        --start;
+    if (hostRequired_) start = std::min(start, path->start - 1);
+
+    // A scheme at or before that start begins an earlier match when a path start lies in the
+    // host run that follows it (the scheme's ":" ends any run, so that run begins right after it).
+    const char32_t first = schemeFolded_.empty() ? 0 : schemeFolded_.front();
+    for (size_t i = from; i <= start; ++i) {
+        const char32_t c = text[i];
+        // the common cases without a full fold: only "ſ" and the Kelvin sign fold to ASCII letters
+        if (c < 0x80 ? fold(c) != first : first < 0x80 && c != 0x17F && c != 0x212A) continue;
+        const size_t length = schemeAt(text, i);
+        if (length == 0) continue;
+        const size_t hostStart = i + length;
+        const size_t last = runEnd(hostStart);
+        std::optional<Span> first = path;
+        if (hostStart > path->start) first = pathSearch(text, hostStart, budget);
+        if (!first || first->start > last || first->start < hostStart) continue;
+        return greedy(i, last, *first);
+    }
+    return greedy(start, runEnd(start), *path);
+}
+
+std::vector<Span> HostPathPattern::findAll(std::u32string_view text, MatchBudget* budget) const {
+    std::vector<Span> out;
+    if (!whole_.valid()) return out;
+    if (!linear_) {
+        regex::Regex::Cursor cursor;
+        while (!(budget && budget->spent())) {
+            const auto m = whole_.next(text, cursor);
+            if (budget) budget->note(whole_);
+            if (!m) break;
+            if (m->length() > 0) out.push_back({m->start(), m->end()});
+        }
+        return out;
+    }
+    size_t pos = 0;
+    while (auto m = search(text, pos, budget)) {
+        out.push_back(*m);
+        pos = m->end;
+    }
+    return out;
+}
+
+} // namespace links

@@ -1,0 +1,165 @@
+"""A multi-drive share post through the real program with every preset rule ticked.
+
+The program listens from the start in composite mode with all its preset rules ticked; xclip, a
+clipboard client that is not ours, copies the post tests/links/corpus/51-multi-drive.txt, and the
+auto-saved record.xlsx, read with openpyxl, must hold the rows the post's labels ask for: every
+labelled link, each row with its own link's code and password, and no other rows.
+"""
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import shutil
+import time
+import unittest
+import zipfile
+
+try:
+    import openpyxl
+except ImportError:  # a python3 of its own on PATH (pyenv and the like) lacks Debian's openpyxl
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != "/usr/bin/python3" \
+            and not os.environ.get("QUARRION_E2E_REEXEC"):
+        os.environ["QUARRION_E2E_REEXEC"] = "1"
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
+BINARY_DIR = os.environ.get("QUARRION_BINARY_DIR", "build")
+PROGRAM_DIR = os.environ.get("QUARRION_PROGRAM_DIR", os.path.join(BINARY_DIR, "program"))
+SOURCE_DIR = os.environ.get("QUARRION_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+POST = os.path.join(SOURCE_DIR, "tests", "links", "corpus", "51-multi-drive.txt")
+PASSWORD_PREFIX = "解压密码："
+
+
+def read_post(path):
+    """The post's labels {link: (code, password, spellings)} and its text."""
+    with open(path, encoding="utf-8") as f:
+        header, text = f.read().split("\n---\n", 1)
+    labels = {}
+    for line in header.split("\n"):
+        if not line.startswith("want:"):
+            continue
+        fields = line[len("want:"):].split()
+        values = dict(f.split("=", 1) for f in fields[1:] if not f.startswith("alt="))
+        spellings = [fields[0]] + [f[len("alt="):] for f in fields[1:] if f.startswith("alt=")]
+        labels[fields[0]] = (values.get("code", ""), values.get("pass", ""), spellings)
+    return labels, text
+
+
+class LinkCorpusCapture(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quarrion-e2e-corpus-")
+        self.folder = os.path.join(self.root, "program")
+        os.makedirs(self.folder)
+        shutil.copy2(os.path.join(PROGRAM_DIR, "quarrion"), self.folder)
+        if os.path.isdir(os.path.join(PROGRAM_DIR, "images")):
+            shutil.copytree(os.path.join(PROGRAM_DIR, "images"), os.path.join(self.folder, "images"))
+        # Whether the program writes beside itself or into the user's data folder, both are ours.
+        self.env = dict(os.environ, HOME=os.path.join(self.root, "home"),
+                        XDG_DATA_HOME=os.path.join(self.root, "data"),
+                        QUARRION_E2E_CONTROL_MAP=os.path.join(self.root, "map.txt"))
+        os.makedirs(self.env["HOME"])
+        self.log = open(os.path.join(self.root, "program.log"), "wb")
+        self.processes = []
+
+    def tearDown(self):
+        for p in self.processes:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        self.log.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def data_file(self, name):
+        """Where the program keeps a file it writes: beside itself, or in its data folder."""
+        for folder in (self.folder, os.path.join(self.env["XDG_DATA_HOME"], "Quarrion"),
+                       os.path.join(self.env["HOME"], ".local", "share", "Quarrion")):
+            if os.path.exists(os.path.join(folder, name)):
+                return os.path.join(folder, name)
+        return None
+
+    def start(self):
+        """Starts the program; returns once its control map lists the composite tab."""
+        if os.path.exists(self.env["QUARRION_E2E_CONTROL_MAP"]):
+            os.remove(self.env["QUARRION_E2E_CONTROL_MAP"])
+        process = subprocess.Popen([os.path.join(self.folder, "quarrion")], cwd=self.root, env=self.env,
+                                   stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        self.processes.append(process)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and process.poll() is None:
+            try:
+                with open(self.env["QUARRION_E2E_CONTROL_MAP"], encoding="utf-8") as f:
+                    for line in f:
+                        name, x, y, w, h = line.split()
+                        if name == "ctrl_multiScreen#1":
+                            return process, (int(x) + int(w) // 2, int(y) + int(h) // 2)
+            except (FileNotFoundError, ValueError):
+                pass
+            time.sleep(0.2)
+        raise AssertionError("the main window did not show the composite tab")
+
+    def test_every_preset_ticked_gives_each_link_its_own_code(self):
+        labels, text = read_post(POST)
+        # The first start creates system.db with the preset rules; then all of them are ticked,
+        # and listening and auto-save are switched on for the next start.
+        process, _ = self.start()
+        time.sleep(0.5)
+        process.kill()
+        process.wait()
+        db_path = self.data_file("system.db")
+        self.assertIsNotNone(db_path, "system.db was not created")
+        with sqlite3.connect(db_path) as db:
+            ids = [str(i) for (i,) in db.execute("SELECT id FROM screen ORDER BY sort")]
+            names = {name for (name,) in db.execute("SELECT name FROM screen")}
+            self.assertGreater(len(ids), 1)
+            for key, value in {"AutoStart": "1", "AutoSave": "1", "MulScreen": ",".join(ids)}.items():
+                db.execute("DELETE FROM setup WHERE name=?", (key,))
+                db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
+
+        process, tab = self.start()
+        subprocess.run(["xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1"], check=True)
+        time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
+        post = os.path.join(self.root, "post.txt")
+        with open(post, "w", encoding="utf-8") as f:
+            f.write(text)
+        xclip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", post],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xclip)
+
+        rows = []
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            workbook = self.data_file("record.xlsx")
+            if workbook:
+                try:
+                    sheet = openpyxl.load_workbook(workbook, read_only=True).worksheets[0]
+                    rows = [["" if v is None else str(v) for v in row] for row in sheet.iter_rows(values_only=True)]
+                except (zipfile.BadZipFile, KeyError, OSError, ValueError):
+                    rows = []  # not written completely yet
+                if len(rows) > len(labels):
+                    break
+            time.sleep(0.2)
+        self.assertTrue(rows, "record.xlsx was not written")
+        self.assertEqual(rows[0], ["序号", "链接", "提取码", "备注", "类型"])
+
+        found, wrong = set(), []
+        for number, row in enumerate(rows[1:], start=1):
+            link, code, remark, rule = row[1], row[2], row[3], row[4]
+            self.assertEqual(row[0], str(number))
+            self.assertIn(rule, names)
+            owner = next((k for k, (_, _, spellings) in labels.items() if link in spellings), None)
+            if owner is None:
+                wrong.append("a row for a link the post does not hold: %s" % row)
+                continue
+            want_code, want_password, _ = labels[owner]
+            want_remark = PASSWORD_PREFIX + want_password if want_password else ""
+            if (code, remark) != (want_code, want_remark):
+                wrong.append("%s: want code %r remark %r" % (row, want_code, want_remark))
+            found.add(owner)
+        self.assertEqual(wrong, [])
+        self.assertEqual(found, set(labels), "links without a row")
+        self.assertIsNone(process.poll(), "the program is still running")
+
+
+if __name__ == "__main__":
+    unittest.main()
