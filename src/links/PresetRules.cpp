@@ -36,7 +36,7 @@ std::vector<PresetRule> presetRules() {
         drive(U"百度网盘",
               U"https://pan.baidu.com/(?:s/[-0-9A-Za-z_]+|share/init\\?surl=[-0-9A-Za-z_]+)(?:[?&]pwd=[0-9A-Za-z]+)?",
               U"https://pan.baidu.com", kCode, kPassword,
-              U"百度网盘 pan.baidu.com/s/… 与 share/init?surl=…，可省略 https://；链接里 ?pwd= 的提取码会自动取出。"),
+              U"百度网盘 s/… 与 share/init 两种链接，可省略 https://；链接里 ?pwd= 的提取码会自动取出。"),
         drive(U"阿里云盘", U"(?:https?://)?(?:www\\.)?(?:aliyundrive|alipan)\\.com/s/[0-9A-Za-z]+", U"", kCode,
               kPassword, U"阿里云盘 aliyundrive.com、alipan.com 的分享链接，可省略 https://。"),
         drive(U"夸克网盘", U"https://pan.quark.cn/s/[0-9A-Za-z]+(?:[?&]pwd=[0-9A-Za-z]+)?", U"https://pan.quark.cn",
