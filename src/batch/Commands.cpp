@@ -279,6 +279,9 @@ int runLinks(const Options& o) {
         if (cleansHtml(o.html, input, text)) text = text::getHtml2Text(text);
         text = publicMethods::deleteBlankLine(text, 1);
         links::CompositeResult result = links::getCompositeHits(text, *rules, hooks);
+        // As the program's status line: the rows are kept, but some values may be missing.
+        if (result.budgetExceeded)
+            complain(input.shown + ": too complex to match in time; some links or codes may be missing");
         std::vector<Row> rows;
         rows.reserve(result.hits.size());
         const std::u32string file = utf::toU32(input.shown);
