@@ -1,13 +1,11 @@
 #include "settings/AtomicFile.h"
 
 #include "common/Utf.h"
+#include "settings/FileHelpers.h"
 
-#include <atomic>
 #include <system_error>
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -15,27 +13,6 @@ namespace publicMethods {
 namespace {
 
 using Status = WriteResult::Status;
-
-// The same naming as writeFileAtomically(): the target's name, the process and a counter.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const unsigned long pid = static_cast<unsigned long>(_getpid());
-#else
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-    std::filesystem::path name = target.filename();
-    name += "." + std::to_string(pid) + "-a" + std::to_string(counter++) + "-" + std::to_string(attempt) + ".tmp";
-    return target.parent_path() / name;
-}
-
-std::FILE* openExclusive(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
-#else
-    return std::fopen(path.c_str(), "wbx");
-#endif
-}
 
 } // namespace
 
@@ -47,7 +24,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& requested) : path_(requested
         if (!ec) path_ = resolved;
     }
     for (unsigned attempt = 0; attempt < 16 && !file_; ++attempt) {
-        temporary_ = temporaryBeside(path_, attempt);
+        temporary_ = temporaryBeside(path_, attempt, "a");
         file_ = openExclusive(temporary_);
         if (!file_ && !std::filesystem::exists(temporary_, ec)) break; // not a name clash: no point retrying
     }

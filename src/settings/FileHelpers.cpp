@@ -142,26 +142,6 @@ std::optional<std::u32string> decodeStrict(std::string_view bytes, const std::st
     return utf::fromU16(units);
 }
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const unsigned long pid = static_cast<unsigned long>(_getpid());
-#else
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-    std::filesystem::path name = target.filename();
-    name += "." + std::to_string(pid) + "-" + std::to_string(counter++) + "-" + std::to_string(attempt) + ".tmp";
-    return target.parent_path() / name;
-}
-
-std::FILE* openExclusive(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
-#else
-    return std::fopen(path.c_str(), "wbx");
-#endif
-}
-
 /// UTF-16 units of the text, a piece at a time: line feeds as CR LF when asked, code points that
 /// are no Unicode scalar values (unpaired surrogates) as U+FFFD.
 template <typename Char> class Utf16Pieces {
@@ -314,6 +294,27 @@ WriteResult encodeInPieces(std::basic_string_view<Char> text, std::string_view e
     return {};
 }
 } // namespace
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt, std::string_view tag) {
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    const unsigned long pid = static_cast<unsigned long>(_getpid());
+#else
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+    std::filesystem::path name = target.filename();
+    name += "." + std::to_string(pid) + "-" + std::string(tag) + std::to_string(counter++) + "-" +
+            std::to_string(attempt) + ".tmp";
+    return target.parent_path() / name;
+}
+
+std::FILE* openExclusive(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wbx");
+#else
+    return std::fopen(path.c_str(), "wbx");
+#endif
+}
 
 EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     EncodeResult result;

@@ -3,12 +3,20 @@
 // the atomic write every file of the program goes through. Paths are std::filesystem::path; texts
 // are UTF-32. Errors are values.
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace publicMethods {
+
+/// A name beside `target` for its temporary copy: "NAME.<pid>-<tag><n>-<attempt>.tmp", the counter
+/// shared by every writer of the process.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt,
+                                      std::string_view tag = {});
+/// Creates `path` for writing in binary, failing when it exists already.
+std::FILE* openExclusive(const std::filesystem::path& path);
 
 /// The outcome of a write. Converts to true exactly when the file was written.
 struct WriteResult {
