@@ -1,6 +1,7 @@
 // The link table under captures: one capture of 10,000 rows, and captures of 10 rows into tables
 // of 1,000 to 50,000 rows (time per capture should not grow with the table), with the view shown
 // and its events processed. Memory for 50,000 rows is reported as bytes per row.
+#include "Quiet.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
 #include "links/ui/LinkTablePanel.h"
@@ -16,19 +17,6 @@
 #include <string>
 
 namespace {
-
-struct Quiet final : StatusLine, CaptureControl, Dialogs {
-    void setStatusContent(const QString&, QWidget*, bool) override {}
-    void start(int) override {}
-    void stop(int) override {}
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
-    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
-        return {};
-    }
-};
 
 struct Table {
     AppState state;

@@ -4,6 +4,7 @@
 // the time of each tenth capture, the median, and the split between the steps.
 //
 // Usage: text_panel_ui_bench [captures] [kilobytes]   (offscreen unless QT_QPA_PLATFORM is set)
+#include "Quiet.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
 #include "settings/ui/AutoSave.h"
@@ -19,19 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct Quiet final : StatusLine, CaptureControl, Dialogs {
-    void setStatusContent(const QString&, QWidget*, bool) override {}
-    void start(int) override {}
-    void stop(int) override {}
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
-    void info(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&, const QString&) override {}
-    QString savePath(QWidget*, const QString&, const QString&, const QStringList&, const QString&) override {
-        return {};
-    }
-};
 
 // An article copied as plain text: paragraphs of mixed Chinese and Latin text, about `bytes`
 // bytes of UTF-8, different for every capture.
