@@ -13,22 +13,12 @@ import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 
-BINARY_DIR = os.environ.get("QUARRION_BINARY_DIR", "build")
-PROGRAM_DIR = os.environ.get("QUARRION_PROGRAM_DIR", os.path.join(BINARY_DIR, "program"))
+from e2e_common import make_program_folder
+
 NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
 
 POST = ("第一集 链接: https://pan.baidu.com/s/1AbCd-ef 提取码: ab12 复制这段内容后打开百度网盘手机App\n"
         "第二集 链接：pan.baidu.com/s/2GhIj（提取码：cd34）\n")
-
-
-def make_program_folder(root):
-    folder = os.path.join(root, "program")
-    os.makedirs(folder)
-    shutil.copy2(os.path.join(PROGRAM_DIR, "quarrion"), folder)
-    images = os.path.join(PROGRAM_DIR, "images")
-    if os.path.isdir(images):
-        shutil.copytree(images, os.path.join(folder, "images"))
-    return folder
 
 
 def start_program(folder, log):

@@ -24,8 +24,8 @@ except ImportError:  # a python3 of its own on PATH (pyenv and the like) lacks D
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     raise
 
-BINARY_DIR = os.environ.get("QUARRION_BINARY_DIR", "build")
-PROGRAM_DIR = os.environ.get("QUARRION_PROGRAM_DIR", os.path.join(BINARY_DIR, "program"))
+from e2e_common import make_program_folder
+
 SOURCE_DIR = os.environ.get("QUARRION_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 POST = os.path.join(SOURCE_DIR, "tests", "links", "corpus", "51-multi-drive.txt")
 PASSWORD_PREFIX = "解压密码："
@@ -49,12 +49,7 @@ def read_post(path):
 class LinkCorpusCapture(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="quarrion-e2e-corpus-")
-        self.folder = os.path.join(self.root, "program")
-        os.makedirs(self.folder)
-        shutil.copy2(os.path.join(PROGRAM_DIR, "quarrion"), self.folder)
-        if os.path.isdir(os.path.join(PROGRAM_DIR, "images")):
-            shutil.copytree(os.path.join(PROGRAM_DIR, "images"), os.path.join(self.folder, "images"))
-        # Whether the program writes beside itself or into the user's data folder, both are ours.
+        self.folder = make_program_folder(self.root)
         self.env = dict(os.environ, HOME=os.path.join(self.root, "home"),
                         XDG_DATA_HOME=os.path.join(self.root, "data"),
                         QUARRION_E2E_CONTROL_MAP=os.path.join(self.root, "map.txt"))
@@ -71,12 +66,9 @@ class LinkCorpusCapture(unittest.TestCase):
         shutil.rmtree(self.root, ignore_errors=True)
 
     def data_file(self, name):
-        """Where the program keeps a file it writes: beside itself, or in its data folder."""
-        for folder in (self.folder, os.path.join(self.env["XDG_DATA_HOME"], "Quarrion"),
-                       os.path.join(self.env["HOME"], ".local", "share", "Quarrion")):
-            if os.path.exists(os.path.join(folder, name)):
-                return os.path.join(folder, name)
-        return None
+        """A file the program writes, in its data folder; None while it is not there."""
+        path = os.path.join(self.env["XDG_DATA_HOME"], "Quarrion", name)
+        return path if os.path.exists(path) else None
 
     def start(self):
         """Starts the program; returns once its control map lists the composite tab."""

@@ -15,8 +15,8 @@ import tempfile
 import time
 import unittest
 
-BINARY_DIR = os.environ.get("QUARRION_BINARY_DIR", "build")
-PROGRAM_DIR = os.environ.get("QUARRION_PROGRAM_DIR", os.path.join(BINARY_DIR, "program"))
+from e2e_common import make_program_folder
+
 
 
 class XClientMessageEvent(ctypes.Structure):
@@ -52,18 +52,6 @@ def send_delete_window(window_id):
     x11.XSendEvent(display, window_id, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
-
-
-def make_program_folder(root, portable=False):
-    folder = os.path.join(root, "program")
-    os.makedirs(folder)
-    shutil.copy2(os.path.join(PROGRAM_DIR, "quarrion"), folder)
-    images = os.path.join(PROGRAM_DIR, "images")
-    if os.path.isdir(images):
-        shutil.copytree(images, os.path.join(folder, "images"))
-    if portable:
-        open(os.path.join(folder, "portable"), "w").close()
-    return folder
 
 
 def listing(folder):
