@@ -22,14 +22,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#ifndef _WIN32
-#include <unistd.h>
-#else
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#endif
-
 namespace batch {
 namespace {
 
@@ -47,8 +39,8 @@ std::filesystem::path pathOf(const std::string& utf8) {
 /// inputs, standard error a terminal, and the output a file or a pipe rather than that terminal.
 bool wantsProgress(const Options& o, size_t inputs) {
     if (o.progress != Progress::Auto) return o.progress == Progress::On;
-    const bool outputOnTerminal = (!o.output || *o.output == "-") && isatty(fileno(stdout));
-    return inputs >= 10 && isatty(fileno(stderr)) && !outputOnTerminal;
+    const bool outputOnTerminal = (!o.output || *o.output == "-") && isTerminal(stdout);
+    return inputs >= 10 && isTerminal(stderr) && !outputOnTerminal;
 }
 
 bool isHtmlFile(const Input& input) {

@@ -20,6 +20,10 @@
 
 namespace batch {
 
+bool isTerminal(std::FILE* stream) {
+    return isatty(fileno(stream)) != 0;
+}
+
 void complain(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "quarrion-batch: %s\n", message.c_str());
@@ -168,7 +172,7 @@ bool Output::commit() {
 }
 
 ProgressLine::ProgressLine(bool enabled, size_t total)
-    : enabled_(enabled), terminal_(isatty(fileno(stderr)) != 0), total_(total) {}
+    : enabled_(enabled), terminal_(isTerminal(stderr)), total_(total) {}
 
 ProgressLine::~ProgressLine() {
     if (enabled_ && terminal_ && last_ >= 0) std::fprintf(stderr, "\r\033[K");

@@ -16,6 +16,9 @@ namespace batch {
 /// Writes "quarrion-batch: <message>" and a line feed to standard error.
 void complain(const std::string& message);
 
+/// Whether the stream is a terminal.
+bool isTerminal(std::FILE* stream);
+
 struct Input {
     std::filesystem::path path; ///< empty for standard input
     std::string shown;          ///< the name messages and the file column use ("-" for standard input)
