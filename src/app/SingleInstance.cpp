@@ -1,7 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include "common/ProgramPath.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
@@ -32,10 +30,6 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 SingleInstance::~SingleInstance() {
     server_.close();
-}
-
-QString SingleInstance::dataFolder() {
-    return QString::fromStdU16String(constant::dataFolder().u16string());
 }
 
 bool SingleInstance::acquire() {

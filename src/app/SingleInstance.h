@@ -21,9 +21,6 @@ public:
     /// been asked to show its window.
     bool acquire();
 
-    /// The folder whose lock a start takes: the folder of the settings database.
-    static QString dataFolder();
-
 signals:
     /// Another start on the same folder asked this program to show its window.
     void activationRequested();

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     publicMethods::installApplicationFont();
     publicMethods::installQtTranslations(QString::fromStdU16String(constant::STR_SELF_PATH().u16string()));
     // A second program on the same data folder would overwrite the first one's auto-save files.
-    SingleInstance instance(SingleInstance::dataFolder());
+    SingleInstance instance(QString::fromStdU16String(constant::dataFolder().u16string()));
     if (!instance.acquire()) {
         WidgetDialogs().info(nullptr, QString::fromUtf8(constant::STR_ALREADY_RUNNING_TITLE.data()),
                              QString::fromUtf8(constant::STR_ALREADY_RUNNING.data()));
