@@ -56,14 +56,9 @@ protected:
         case QEvent::Wheel:
             closeOpenTip();
             break;
-        case QEvent::Show:
-            // Any other window that opens (a popup list, a question, a dialog) covers what the tip explains.
-            if (auto* widget = qobject_cast<QWidget*>(watched);
-                widget && widget->isWindow() && widget->windowType() != Qt::ToolTip)
-                closeOpenTip();
-            break;
+        case QEvent::Show:     // another window (a popup list, a question, a dialog) covers what the tip explains
+        case QEvent::Hide:     // or the tip's own window goes away
         case QEvent::WindowDeactivate:
-        case QEvent::Hide:
             if (auto* widget = qobject_cast<QWidget*>(watched);
                 widget && widget->isWindow() && widget->windowType() != Qt::ToolTip)
                 closeOpenTip();
