@@ -39,23 +39,23 @@ ConverterPtr openConverter(const std::string& name, UErrorCode& status) {
     return converter;
 }
 
-/// "UTF-16" in any spelling: written little-endian with a mark, whatever the machine.
-bool isPlainUtf16(std::string_view encoding) {
+/// An encoding's name in upper case without "-", "_" and blanks, so "utf_8" and "UTF-8" compare equal.
+std::string foldedName(std::string_view encoding) {
     std::string folded;
     for (char c : encoding) {
         if (c == '-' || c == '_' || c == ' ') continue;
         folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    return folded == "UTF16";
+    return folded;
+}
+
+/// "UTF-16" in any spelling: written little-endian with a mark, whatever the machine.
+bool isPlainUtf16(std::string_view encoding) {
+    return foldedName(encoding) == "UTF16";
 }
 
 bool isUtf8Name(std::string_view encoding) {
-    std::string folded;
-    for (char c : encoding) {
-        if (c == '-' || c == '_' || c == ' ') continue;
-        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-    return folded == "UTF8";
+    return foldedName(encoding) == "UTF8";
 }
 
 /// The valid UTF-8 sequences of the bytes; every other byte is dropped.
@@ -191,15 +191,6 @@ private:
     bool crlf_, lineFeedAfter_;
 };
 
-bool isUtf8(std::string_view encoding) {
-    std::string folded;
-    for (char c : encoding) {
-        if (c == '-' || c == '_' || c == ' ') continue;
-        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-    return folded == "UTF8";
-}
-
 /// UTF-8, the default, straight from the text: every scalar value has a form, so this never
 /// fails, and it writes what the converter would.
 template <typename Char>
@@ -258,7 +249,7 @@ WriteResult encodeUtf8InPieces(std::basic_string_view<Char> text, bool crlf, boo
 template <typename Char>
 WriteResult encodeInPieces(std::basic_string_view<Char> text, std::string_view encoding, bool crlf, bool lineFeedAfter,
                            const ByteSink& sink) {
-    if (isUtf8(encoding)) return encodeUtf8InPieces(text, crlf, lineFeedAfter, sink);
+    if (isUtf8Name(encoding)) return encodeUtf8InPieces(text, crlf, lineFeedAfter, sink);
     const bool utf16 = isPlainUtf16(encoding);
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter = openConverter(utf16 ? std::string("UTF-16LE") : std::string(encoding), status);
