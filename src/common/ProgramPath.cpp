@@ -165,11 +165,6 @@ void setDataFolder(const std::filesystem::path& folder) {
     dataOverride = folder;
 }
 
-void setShareFolder(const std::filesystem::path& folder) {
-    std::lock_guard lock(pathMutex);
-    shareOverride = folder;
-}
-
 void setPortableFolder(const std::filesystem::path& folder) {
     std::lock_guard lock(pathMutex);
     overridePath = dataOverride = shareOverride = folder;

@@ -43,10 +43,8 @@ std::filesystem::path shareFolder();
 /// shareFolder() / name, for a UTF-8 relative name such as "images/Template.html".
 std::filesystem::path shareFile(std::string_view name);
 
-/// Make dataFolder() and shareFolder() return these folders from now on (tests, and a window
-/// started on a given folder); an empty path restores the rule above.
+/// Makes dataFolder() return `folder` from now on (tests); an empty path restores the rule above.
 void setDataFolder(const std::filesystem::path& folder);
-void setShareFolder(const std::filesystem::path& folder);
 
 /// All three at once: the program runs as if from the portable program folder `folder`;
 /// an empty path restores the real folders.
