@@ -401,18 +401,25 @@ std::size_t MainWindow::polledWaiting() {
 }
 
 void MainWindow::drainPolled() {
-    Polled next;
-    {
-        std::lock_guard lock(polledMutex_);
-        if (polled_.empty()) {
-            drainPosted_ = false;
-            return;
-        }
-        next = std::move(polled_.front());
-        polled_.pop_front();
-    }
+    // The captures waiting now go in back to back for up to a slice of time, with the text box
+    // laid out once for all of them; then the events that came meanwhile (a click, a repaint)
+    // get their turn. A queue that does not empty (a flood faster than the dispatch) still gets
+    // a save every second, so a crash in the middle loses little.
+    QElapsedTimer slice;
+    slice.start();
     deferAutoSave_ = true;
-    receivePolled(next.text, next.generation);
+    textPanel_->holdLayout();
+    do {
+        Polled next;
+        {
+            std::lock_guard lock(polledMutex_);
+            if (polled_.empty()) break;
+            next = std::move(polled_.front());
+            polled_.pop_front();
+        }
+        receivePolled(next.text, next.generation);
+    } while (std::chrono::nanoseconds(slice.nsecsElapsed()) < drainSlice_);
+    textPanel_->releaseLayout();
     deferAutoSave_ = false;
     bool more = false;
     {
@@ -420,9 +427,6 @@ void MainWindow::drainPolled() {
         more = !polled_.empty();
         drainPosted_ = more;
     }
-    // The next capture comes after the events that are waiting now (a click, a repaint). A queue
-    // that does not empty (a flood faster than the dispatch) still gets a save every second, so
-    // a crash in the middle loses little.
     if (more)
         QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
     if (!more || !lastAutoSave_.isValid() || lastAutoSave_.hasExpired(1000)) {
@@ -438,8 +442,10 @@ void MainWindow::drainAllPolled() {
         waiting.swap(polled_);
     }
     deferAutoSave_ = true;
+    textPanel_->holdLayout();
     for (const Polled& item : waiting)
         receivePolled(item.text, item.generation);
+    textPanel_->releaseLayout();
     deferAutoSave_ = false;
     flushAutoSave();
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,9 @@ public:
     void enqueuePolled(QString text, quint64 generation);
     /// Texts handed over and not yet dispatched.
     std::size_t polledWaiting();
+    /// How long waiting texts are dispatched back to back before the window's own events get a
+    /// turn; at least one goes in each turn, so 0 means one a turn.
+    void setDrainSlice(std::chrono::nanoseconds slice) { drainSlice_ = slice; }
     /// Generation of the running poller; 0 when not listening.
     quint64 pollerGeneration() const { return activeGeneration_; }
 
@@ -131,9 +135,10 @@ private:
     quint64 generation_ = 0;
     quint64 activeGeneration_ = 0;
 
-    // The hand-over queue. A burst of changes is worked off one capture per event-loop turn, so
-    // the window keeps answering, and the auto-save (a rewrite of the whole file) runs once after
-    // the last waiting capture instead of after each one: the file ends the same.
+    // The hand-over queue. A burst of changes is worked off in slices of time between which the
+    // window's own events get their turn, so it keeps answering, and the auto-save (a rewrite of
+    // the whole file) runs once after the last waiting capture instead of after each one: the
+    // file ends the same.
     struct Polled {
         QString text;
         quint64 generation = 0;
@@ -141,6 +146,7 @@ private:
     std::mutex polledMutex_;
     std::deque<Polled> polled_;  // guarded by polledMutex_
     bool drainPosted_ = false;   // guarded by polledMutex_
+    std::chrono::nanoseconds drainSlice_ = std::chrono::milliseconds(25);
     bool deferAutoSave_ = false; // dispatches only note what to save
     bool pendingSave_[2] = {};   // per mode (link, text): a deferred auto-save is due
     QElapsedTimer lastAutoSave_; // the last deferred save, while a backlog lasts

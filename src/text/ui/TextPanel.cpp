@@ -8,6 +8,7 @@
 #include "links/Patterns.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
+#include "text/ui/HeldTextLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -207,6 +208,15 @@ void TextPanel::initUI_Datas() {
     // its document still keeps the character formats of the "ODD" shading.
     ctrl_textDatas = new QPlainTextEdit(group);
     ctrl_textDatas->setObjectName("ctrl_textDatas");
+    // Its document's layout can be held while a burst of captures goes in (HeldTextLayout.h);
+    // a document given to the box takes the font and paint device from it as its own would.
+    auto* document = new QTextDocument(ctrl_textDatas);
+    layout_ = new HeldTextLayout(document);
+    document->setDocumentLayout(layout_);
+    document->setDefaultFont(ctrl_textDatas->font());
+    layout_->setPaintDevice(ctrl_textDatas->viewport());
+    ctrl_textDatas->setDocument(document);
+    endCursor_ = QTextCursor(document);
     ctrl_textDatas->setUndoRedoEnabled(true);
     ctrl_textDatas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(ctrl_textDatas, 1);

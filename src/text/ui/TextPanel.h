@@ -6,6 +6,7 @@
 
 #include "text/TextOptions.h"
 
+#include <QTextCursor>
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QPlainTextEdit;
+class HeldTextLayout;
 
 class TextPanel final : public QWidget {
     Q_OBJECT
@@ -42,6 +44,10 @@ public:
     bool isEmpty() const;
     /// Empties the text box and its undo history (new task).
     void clearAll();
+    /// Around captures that go in back to back: the text box is laid out once, at the release,
+    /// instead of after each of them. Holds nest.
+    void holdLayout();
+    void releaseLayout();
     QPlainTextEdit* textBox() const { return ctrl_textDatas; }
     /// Takes the stored check buttons and joiner from the state / hands them back to it.
     void applySettings();
@@ -103,4 +109,6 @@ private:
     QPushButton* ctrl_butClean = nullptr;
     QPushButton* ctrl_butText2 = nullptr;
     QPlainTextEdit* ctrl_textDatas = nullptr;
+    HeldTextLayout* layout_ = nullptr;
+    QTextCursor endCursor_;
 };

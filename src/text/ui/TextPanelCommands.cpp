@@ -11,6 +11,7 @@
 #include "settings/ui/ExportDialog.h"
 #include "text/TextAssembly.h"
 #include "text/TextCleanup.h"
+#include "text/ui/HeldTextLayout.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -97,15 +98,15 @@ bool TextPanel::insertTextContent(const QString& captured) {
         text::boxLineBreaks(u32(captured)), ctrl_comConnectModel->currentIndex(),
         text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar, context_.state.intTextCounter);
     if (plan.empty()) return false;
-    writable([&] {
-        QTextCursor cursor(doc);
-        cursor.movePosition(QTextCursor::End);
-        // One edit block is one step of the undo history: the joiner and the text of this capture.
-        cursor.beginEditBlock();
-        for (const auto& piece : plan)
-            cursor.insertText(qs(piece.text), pieceFormat(piece.odd));
-        cursor.endEditBlock();
-    });
+    // A cursor's edits do not depend on the box being read-only, and switching that would lay
+    // the box out each time. One edit block is one step of the undo history: the joiner and the
+    // text of this capture. The end cursor stays at the end as text goes in; moving a cursor
+    // outside an edit block would lay out the paragraph it lands in.
+    endCursor_.beginEditBlock();
+    endCursor_.movePosition(QTextCursor::End);
+    for (const auto& piece : plan)
+        endCursor_.insertText(qs(piece.text), pieceFormat(piece.odd));
+    endCursor_.endEditBlock();
     ++context_.state.intTextCounter;
     return true;
 }
@@ -123,6 +124,13 @@ void TextPanel::clearAll() {
         ctrl_textDatas->document()->clearUndoRedoStacks();
     });
     context_.state.intTextCounter = 0;
+}
+
+void TextPanel::holdLayout() {
+    layout_->hold();
+}
+void TextPanel::releaseLayout() {
+    layout_->release();
 }
 
 void TextPanel::setClipboardFactory(BackendFactory factory) {

@@ -434,11 +434,13 @@ QString readRecord(const QTemporaryDir& folder) {
 
 TEST_F(MainWindowTest, WaitingCapturesLeaveRoomForOtherEventsAndAllArrive) {
     textMode();
+    window->setDrainSlice(std::chrono::nanoseconds(0));
     window->start(0);
     settle(300);
     copyWhileBusy(*store, {u"w1", u"w2", u"w3", u"w4", u"w5"});
     ASSERT_EQ(window->polledWaiting(), 5u);
-    // An event posted now (a click, say) is handled after the first waiting capture, not after all.
+    // An event posted now (a click, say) is handled after the first slice of waiting captures,
+    // here one capture long, not after all of them.
     qsizetype seenByTheEvent = -1;
     QMetaObject::invokeMethod(
         window.get(), [&] { seenByTheEvent = window->appState().intTextCounter; }, Qt::QueuedConnection);

@@ -188,6 +188,24 @@ TEST_F(TextPanelTest, ReadOnlyBoxTakesCapturesAndStaysReadOnly) {
     EXPECT_TRUE(panel->textBox()->isReadOnly());
 }
 
+TEST_F(TextPanelTest, CapturesGoneInUnderOneLayoutHoldStayOneUndoStepEach) {
+    // The box's own document was replaced for the held layout; it keeps the box's font.
+    EXPECT_EQ(panel->textBox()->document()->defaultFont(), panel->textBox()->font());
+    panel->holdLayout();
+    for (const char* text : {"a", "b", "c"})
+        dispatch(QString::fromLatin1(text));
+    panel->releaseLayout();
+    EXPECT_EQ(box(), QStringLiteral("abc"));
+    panel->undoTextBox();
+    EXPECT_EQ(box(), QStringLiteral("ab"));
+    panel->undoTextBox();
+    EXPECT_EQ(box(), QStringLiteral("a"));
+    EXPECT_EQ(state.intTextCounter, 1);
+    EXPECT_FALSE(shaded(0));
+    dispatch(QStringLiteral("d"));
+    EXPECT_TRUE(shaded(1));
+}
+
 TEST_F(TextPanelTest, EmptyResultAppendsNothing) {
     pick(child<QComboBox>("ctrl_comInterceptModel"), 5);
     child<QLineEdit>("ctrl_textKey1")->setText(QStringLiteral("absent"));
