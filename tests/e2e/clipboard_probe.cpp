@@ -67,6 +67,18 @@ int selftest() {
     if (b->changeCount() != settled) return fail("counter moved while nothing changed");
     if (b->waitForChange(100ms)) return fail("waitForChange saw a change that did not happen");
 
+    // A reader told of the new owner reads the whole write, however long the writer takes over it.
+    ClipboardRead told;
+    std::thread reader([&] {
+        if (b->waitForChange(3000ms)) told = getClipboard(*b);
+    });
+    const bool begun = a->open() && a->empty();
+    std::this_thread::sleep_for(100ms);
+    const bool written = begun && a->setData(CF_UNICODETEXT, toUnicodeTextBytes(U"written slowly")) && a->close();
+    reader.join();
+    if (!written) return fail("slow write");
+    if (!told.ok || told.text != U"written slowly") return fail("a reader told of the new owner found the write unfinished");
+
     // A password manager's hint marks the content secret; its text is not handed out.
     if (!a->open() || !a->empty() || !a->setData(CF_UNICODETEXT, toUnicodeTextBytes(U"hunter2")) ||
         !a->setData(a->registerFormat("x-kde-passwordManagerHint"), "secret") || !a->close())

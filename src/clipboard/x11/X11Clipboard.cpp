@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace clipboard {
 namespace {
@@ -33,6 +34,8 @@ constexpr unsigned long kAccessDenied = 5;
 constexpr unsigned long kNotOpen = 1418;
 // The object that holds the clipboard open for a write in this process, as Windows allows only one.
 std::atomic<const void*> g_holder{nullptr};
+// Held from a write's close until it is on offer.
+std::mutex g_publishing;
 
 std::string latin1(std::u32string_view text, bool& exact) {
     std::string out;
@@ -102,6 +105,11 @@ std::unique_ptr<X11Clipboard> X11Clipboard::create(const char* display) {
     xcb_flush(c);
     return cb;
 }
+
+struct X11Clipboard::Staged {
+    std::map<std::uint32_t, X11SelectionOwner::Served> data;
+    bool replace = false; // after empty(): the new offer is this data alone
+};
 
 X11Clipboard::~X11Clipboard() {
     const void* self = this;
@@ -364,11 +372,35 @@ bool X11Clipboard::close() {
         return false;
     }
     open_ = false;
-    const void* self = this;
-    g_holder.compare_exchange_strong(self, nullptr);
     targets_.reset();
     formats_.reset();
-    return true;
+    // The write goes on offer once the clipboard is closed, as Windows tells of a change only
+    // then: a reader of this process told of it can open the clipboard. Writes go on offer in
+    // the order they were closed, even when the next writer opens before this one is done.
+    std::lock_guard order(g_publishing);
+    const void* self = this;
+    g_holder.compare_exchange_strong(self, nullptr);
+    return publish();
+}
+
+bool X11Clipboard::publish() {
+    if (!staged_) return true;
+    const std::unique_ptr<Staged> staged = std::move(staged_);
+    // A format added to what this object already offers changes no owner.
+    if (!staged->replace && ownsClipboard()) {
+        owner_->addData(std::move(staged->data));
+        return true;
+    }
+    if (!owner_) {
+        owner_ =
+            X11SelectionOwner::start(display_, {atoms_->clipboard, atoms_->targets, atoms_->timestamp, atoms_->incr});
+        if (!owner_) {
+            lastError_ = ERROR_CONNECTION_LOST;
+            return false;
+        }
+    }
+    owner_->replaceData(std::move(staged->data));
+    return takeOwnership();
 }
 
 bool X11Clipboard::lockForWrite() {
@@ -450,14 +482,6 @@ bool X11Clipboard::ownsClipboard() const {
 }
 
 bool X11Clipboard::takeOwnership() {
-    if (!owner_) {
-        owner_ =
-            X11SelectionOwner::start(display_, {atoms_->clipboard, atoms_->targets, atoms_->timestamp, atoms_->incr});
-        if (!owner_) {
-            lastError_ = ERROR_CONNECTION_LOST;
-            return false;
-        }
-    }
     const std::optional<std::uint32_t> now = serverTime();
     if (!now) return false;
     if (!owner_->claim(*now)) {
@@ -473,9 +497,11 @@ bool X11Clipboard::empty() {
         return false;
     }
     if (!lockForWrite()) return false;
-    if (owner_) owner_->clearData();
-    // As EmptyClipboard makes the caller the owner, the clipboard now offers nothing.
-    return takeOwnership();
+    // As EmptyClipboard makes the caller the owner, the clipboard will offer only what is set
+    // from now on (at close).
+    staged_ = std::make_unique<Staged>();
+    staged_->replace = true;
+    return true;
 }
 
 bool X11Clipboard::setData(unsigned format, std::string_view bytes) {
@@ -501,8 +527,9 @@ bool X11Clipboard::setData(unsigned format, std::string_view bytes) {
         lastError_ = 87;
         return false;
     }
-    if (!ownsClipboard() && !takeOwnership()) return false;
-    owner_->addData(std::move(add));
+    if (!staged_) staged_ = std::make_unique<Staged>();
+    for (auto& [target, served] : add)
+        staged_->data[target] = std::move(served);
     return true;
 }
 

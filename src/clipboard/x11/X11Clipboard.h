@@ -7,7 +7,9 @@
 // STRING); "HTML Format" <- text/html, given the CF_HTML header Windows would add. X11 has no
 // clipboard lock; a write (empty, setData) takes a process-wide one like the Windows clipboard's
 // until close(), and open() fails while another object holds it. A read never takes it, so a
-// clipboard owner that does not answer cannot keep the program from writing.
+// clipboard owner that does not answer cannot keep the program from writing. What a write sets
+// goes on offer at close(), all at once: no other program can read a Windows clipboard that is
+// still open, and here a reader told of the new owner must not find it empty or half written.
 
 #include "clipboard/ClipboardBackend.h"
 
@@ -85,6 +87,8 @@ private:
     std::optional<std::string> readHtml();
     std::optional<std::uint32_t> serverTime();
     bool takeOwnership();
+    /// Puts the write made since open() on offer; false (lastError_ says why) when it cannot.
+    bool publish();
     std::uint32_t atomFor(std::string_view name);
 
     xcb_connection_t* conn_ = nullptr;
@@ -92,6 +96,8 @@ private:
     std::uint8_t xfixesEvent_ = 0;
     std::unique_ptr<Atoms> atoms_;
     std::unique_ptr<X11SelectionOwner> owner_; // made on the first write
+    struct Staged;
+    std::unique_ptr<Staged> staged_; // the write in progress, until close()
     std::string display_;
     std::optional<std::vector<std::uint32_t>> targets_; // cached between open() and close()
     std::optional<std::vector<unsigned>> formats_;      // the same, as format ids

@@ -69,9 +69,9 @@ bool X11SelectionOwner::owning() const {
     return owning_;
 }
 
-void X11SelectionOwner::clearData() {
+void X11SelectionOwner::replaceData(std::map<std::uint32_t, Served> data) {
     std::lock_guard lock(mutex_);
-    data_.clear();
+    data_ = std::move(data);
 }
 
 void X11SelectionOwner::addData(std::map<std::uint32_t, Served> add) {

@@ -39,7 +39,8 @@ public:
     bool claim(std::uint32_t time);
     /// True while our data is the clipboard's content.
     bool owning() const;
-    void clearData();
+    /// Offers exactly `data` from now on.
+    void replaceData(std::map<std::uint32_t, Served> data);
     /// Adds (or replaces) the offer of each target in `add`.
     void addData(std::map<std::uint32_t, Served> add);
 
