@@ -90,14 +90,15 @@ void captureClipboard::run() {
         }
         // Between polls: the period, or less when the backend sees a change first. Once the
         // clipboard as it is has been read, a backend that is told of every change waits for one
-        // (or a wake-up) however long it takes, so an idle program does not wake at all. After a
-        // change that came in during the read, the period is the longest wait, as before. Waiting
-        // for the next change rather than reading at once keeps reads right after an owner's
-        // change, which loses fewer texts of a fast series. A backend that returns early without
-        // a change, or keeps reporting changes, still gets no busy loop.
+        // (or a wake-up) however long it takes, so an idle program does not wake at all. A change
+        // that came in during the read (or a switch of the flag) is read after the short pause:
+        // waiting for yet another change would lose that copy to the one after it in a fast
+        // series. A failed read waits for the period or a change. A backend that returns early
+        // without a change, or keeps reporting changes, still gets no busy loop.
         const bool settled = !retry && formatText_->load() == seenFormat && backend->changeCount() == *seenCount;
-        const bool changed =
-            backend->waitForChange(settled && backend->notifiesChanges() ? milliseconds(hours(1)) : period);
+        bool changed = !retry && !settled;
+        if (!changed)
+            changed = backend->waitForChange(settled && backend->notifiesChanges() ? milliseconds(hours(1)) : period);
         const auto floor = changed ? milliseconds(5) : period;
         const auto spent = steady_clock::now() - pollStart;
         if (spent < floor && isRunTag) std::this_thread::sleep_for(floor - spent);

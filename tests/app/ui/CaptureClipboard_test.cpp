@@ -62,3 +62,30 @@ TEST(CaptureClipboard, ACopyWhoseSecrecyCannotBeToldIsReadAgainNotDropped) {
     std::lock_guard storeLock(store->mutex);
     EXPECT_EQ(store->undecided, 0);
 }
+
+TEST(CaptureClipboard, ACopyMadeDuringAReadIsReadAtOnceNotAfterTheNextChange) {
+    auto store = std::make_shared<testing_clipboard::Store>();
+    store->notifies = true;
+    store->put(u"already there");
+    Received received;
+    // A period far longer than the test: only the change itself may lead to the second read.
+    captureClipboard poller(60, testing_clipboard::backendsOf(store), std::make_shared<std::atomic<bool>>(false),
+                            [&](std::u32string text) { received.add(std::move(text)); });
+    poller.start();
+    for (int i = 0; i < 500 && store->reads() == 0; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_GT(store->reads(), 0);
+
+    // The second copy lands while the first is being read. In a fast series the next copy would
+    // replace it before long, so it is read now rather than after a change still to come.
+    {
+        std::lock_guard lock(store->mutex);
+        store->copiedDuringRead = u"second";
+    }
+    store->put(u"first");
+    EXPECT_TRUE(received.waitFor(2, 10s)) << "the copy made during the read waited for another change";
+    poller.stop();
+    poller.join();
+    std::lock_guard lock(received.mutex);
+    EXPECT_EQ(received.texts, (std::vector<std::u32string>{U"first", U"second"}));
+}

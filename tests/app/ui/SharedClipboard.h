@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace testing_clipboard {
 
@@ -26,6 +27,7 @@ struct Store {
     bool hang = false;       // reads wait for the owner's answer until cleared
     int waits = 0;           // waitForChange calls
     int abandonedReads = 0;  // reads a wake-up ended while hanging
+    std::u16string copiedDuringRead; // put by the next isSecret() call, in the middle of a read
 
     void setHang(bool on) {
         {
@@ -114,6 +116,11 @@ public:
     }
     std::optional<bool> isSecret() override {
         std::lock_guard lock(store_->mutex);
+        if (!store_->copiedDuringRead.empty()) {
+            store_->text = std::exchange(store_->copiedDuringRead, {});
+            ++store_->count;
+            store_->changed.notify_all();
+        }
         if (store_->undecided > 0) {
             --store_->undecided;
             return std::nullopt;
