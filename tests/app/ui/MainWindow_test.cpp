@@ -459,6 +459,27 @@ TEST_F(MainWindowTest, WaitingCapturesLeaveRoomForOtherEventsAndAllArrive) {
     EXPECT_EQ(readRecord(folder), QString(box + QLatin1Char('\n')).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
+TEST_F(MainWindowTest, ABacklogThatLastsIsSavedEverySecondNotOnlyAtItsEnd) {
+    textMode();
+    window->setDrainSlice(std::chrono::nanoseconds(0));
+    window->start(0);
+    settle(300);
+    copyWhileBusy(*store, {u"b1", u"b2", u"b3", u"b4"});
+    ASSERT_EQ(window->polledWaiting(), 4u);
+    // One turn of the event loop: the queued dispatch of one waiting capture.
+    const auto turn = [&] { QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall); };
+    turn();
+    EXPECT_TRUE(readRecord(folder).contains(QLatin1String("b1"))) << "the first of a backlog is saved at once";
+    turn();
+    EXPECT_FALSE(readRecord(folder).contains(QLatin1String("b2"))) << "saved again within the second";
+    QThread::msleep(1100);
+    turn();
+    EXPECT_TRUE(readRecord(folder).contains(QLatin1String("b3"))) << "not saved a second later, with b4 still waiting";
+    EXPECT_EQ(window->polledWaiting(), 1u);
+    turn();
+    EXPECT_TRUE(readRecord(folder).contains(QLatin1String("b4")));
+}
+
 TEST_F(MainWindowTest, CloseDispatchesAndSavesWhatThePollerHandedOver) {
     textMode();
     window->start(0);
