@@ -32,20 +32,36 @@ struct Received {
     }
 };
 
+/// A poller over `store`, started and past its first read (the starting point, not handed over).
+struct RunningPoller {
+    Received received;
+    captureClipboard poller;
+    bool started = false;
+
+    RunningPoller(const std::shared_ptr<testing_clipboard::Store>& store, double period)
+        : poller(period, testing_clipboard::backendsOf(store), std::make_shared<std::atomic<bool>>(false),
+                 [this](std::u32string text) { received.add(std::move(text)); }) {
+        poller.start();
+        for (int i = 0; i < 500 && store->reads() == 0; ++i)
+            std::this_thread::sleep_for(2ms);
+        started = store->reads() > 0;
+    }
+    /// Stops the poller; what it handed over.
+    std::vector<std::u32string> stop() {
+        poller.stop();
+        poller.join();
+        std::lock_guard lock(received.mutex);
+        return received.texts;
+    }
+};
+
 } // namespace
 
 TEST(CaptureClipboard, ACopyWhoseSecrecyCannotBeToldIsReadAgainNotDropped) {
     auto store = std::make_shared<testing_clipboard::Store>();
     store->put(u"already there");
-    Received received;
-    auto formatText = std::make_shared<std::atomic<bool>>(false);
-    captureClipboard poller(0.01, testing_clipboard::backendsOf(store), formatText,
-                            [&](std::u32string text) { received.add(std::move(text)); });
-    poller.start();
-    // The starting point is taken once the poller has read the clipboard.
-    for (int i = 0; i < 500 && store->reads() == 0; ++i)
-        std::this_thread::sleep_for(2ms);
-    ASSERT_GT(store->reads(), 0);
+    RunningPoller running(store, 0.01);
+    ASSERT_TRUE(running.started);
 
     // Another program holds the clipboard on the next two polls, so they cannot tell whether the
     // copy is a secret; the copy is handed over once a poll can.
@@ -54,11 +70,8 @@ TEST(CaptureClipboard, ACopyWhoseSecrecyCannotBeToldIsReadAgainNotDropped) {
         store->undecided = 2;
     }
     store->put(u"copied while busy");
-    ASSERT_TRUE(received.waitFor(1, 5s)) << "the copy was counted as seen and dropped";
-    poller.stop();
-    poller.join();
-    std::lock_guard lock(received.mutex);
-    EXPECT_EQ(received.texts, std::vector<std::u32string>{U"copied while busy"});
+    ASSERT_TRUE(running.received.waitFor(1, 5s)) << "the copy was counted as seen and dropped";
+    EXPECT_EQ(running.stop(), std::vector<std::u32string>{U"copied while busy"});
     std::lock_guard storeLock(store->mutex);
     EXPECT_EQ(store->undecided, 0);
 }
@@ -67,14 +80,9 @@ TEST(CaptureClipboard, ACopyMadeDuringAReadIsReadAtOnceNotAfterTheNextChange) {
     auto store = std::make_shared<testing_clipboard::Store>();
     store->notifies = true;
     store->put(u"already there");
-    Received received;
     // A period far longer than the test: only the change itself may lead to the second read.
-    captureClipboard poller(60, testing_clipboard::backendsOf(store), std::make_shared<std::atomic<bool>>(false),
-                            [&](std::u32string text) { received.add(std::move(text)); });
-    poller.start();
-    for (int i = 0; i < 500 && store->reads() == 0; ++i)
-        std::this_thread::sleep_for(2ms);
-    ASSERT_GT(store->reads(), 0);
+    RunningPoller running(store, 60);
+    ASSERT_TRUE(running.started);
 
     // The second copy lands while the first is being read. In a fast series the next copy would
     // replace it before long, so it is read now rather than after a change still to come.
@@ -83,9 +91,6 @@ TEST(CaptureClipboard, ACopyMadeDuringAReadIsReadAtOnceNotAfterTheNextChange) {
         store->copiedDuringRead = u"second";
     }
     store->put(u"first");
-    EXPECT_TRUE(received.waitFor(2, 10s)) << "the copy made during the read waited for another change";
-    poller.stop();
-    poller.join();
-    std::lock_guard lock(received.mutex);
-    EXPECT_EQ(received.texts, (std::vector<std::u32string>{U"first", U"second"}));
+    EXPECT_TRUE(running.received.waitFor(2, 10s)) << "the copy made during the read waited for another change";
+    EXPECT_EQ(running.stop(), (std::vector<std::u32string>{U"first", U"second"}));
 }
