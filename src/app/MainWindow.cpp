@@ -400,6 +400,14 @@ std::size_t MainWindow::polledWaiting() {
     return polled_.size();
 }
 
+template <typename F> void MainWindow::dispatchTogether(F dispatch) {
+    deferAutoSave_ = true;
+    textPanel_->holdLayout();
+    dispatch();
+    textPanel_->releaseLayout();
+    deferAutoSave_ = false;
+}
+
 void MainWindow::drainPolled() {
     // The captures waiting now go in back to back for up to a slice of time, with the text box
     // laid out once for all of them; then the events that came meanwhile (a click, a repaint)
@@ -407,20 +415,18 @@ void MainWindow::drainPolled() {
     // a save every second, so a crash in the middle loses little.
     QElapsedTimer slice;
     slice.start();
-    deferAutoSave_ = true;
-    textPanel_->holdLayout();
-    do {
-        Polled next;
-        {
-            std::lock_guard lock(polledMutex_);
-            if (polled_.empty()) break;
-            next = std::move(polled_.front());
-            polled_.pop_front();
-        }
-        receivePolled(next.text, next.generation);
-    } while (std::chrono::nanoseconds(slice.nsecsElapsed()) < drainSlice_);
-    textPanel_->releaseLayout();
-    deferAutoSave_ = false;
+    dispatchTogether([&] {
+        do {
+            Polled next;
+            {
+                std::lock_guard lock(polledMutex_);
+                if (polled_.empty()) break;
+                next = std::move(polled_.front());
+                polled_.pop_front();
+            }
+            receivePolled(next.text, next.generation);
+        } while (std::chrono::nanoseconds(slice.nsecsElapsed()) < drainSlice_);
+    });
     bool more = false;
     {
         std::lock_guard lock(polledMutex_);
@@ -441,12 +447,10 @@ void MainWindow::drainAllPolled() {
         std::lock_guard lock(polledMutex_);
         waiting.swap(polled_);
     }
-    deferAutoSave_ = true;
-    textPanel_->holdLayout();
-    for (const Polled& item : waiting)
-        receivePolled(item.text, item.generation);
-    textPanel_->releaseLayout();
-    deferAutoSave_ = false;
+    dispatchTogether([&] {
+        for (const Polled& item : waiting)
+            receivePolled(item.text, item.generation);
+    });
     flushAutoSave();
 }
 

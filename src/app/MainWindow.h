@@ -105,7 +105,11 @@ private:
     void autoSaveCaptureDatas();
     /// Runs the auto-saves that dispatches made while captures were waiting, once per mode.
     void flushAutoSave();
-    /// Dispatches the next waiting text; then lets the event loop run before the one after it.
+    /// Runs `dispatch`, whose captures only note what to save and are laid out in the text box
+    /// once, after all of them.
+    template <typename F> void dispatchTogether(F dispatch);
+    /// Dispatches the texts waiting now for up to a slice of time; then lets the event loop run
+    /// before the next slice.
     void drainPolled();
     /// Dispatches every text the running poller has handed over, at once (the close).
     void drainAllPolled();
