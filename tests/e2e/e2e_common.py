@@ -1,7 +1,9 @@
-"""What the Python end-to-end tests share: where the built program is, and a program folder laid
-out as the build lays it out."""
+"""What the Python end-to-end tests share: where the built program is, a program folder laid
+out as the build lays it out, and a test case that starts programs from one."""
 import os
 import shutil
+import tempfile
+import unittest
 
 BINARY_DIR = os.environ.get("QUARRION_BINARY_DIR", "build")
 PROGRAM_DIR = os.environ.get("QUARRION_PROGRAM_DIR", os.path.join(BINARY_DIR, "program"))
@@ -19,3 +21,24 @@ def make_program_folder(root, portable=False):
     if portable:
         open(os.path.join(folder, "portable"), "w").close()
     return folder
+
+
+class ProgramTestCase(unittest.TestCase):
+    """Each test gets a temporary folder `root` with a program folder `folder` in it and a log of
+    the program's output; the programs it started (in `processes`) are ended and the folder
+    removed after it."""
+    prefix = "quarrion-e2e-"
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix=self.prefix)
+        self.folder = make_program_folder(self.root)
+        self.log = open(os.path.join(self.root, "program.log"), "wb")
+        self.processes = []
+
+    def tearDown(self):
+        for p in self.processes:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        self.log.close()
+        shutil.rmtree(self.root, ignore_errors=True)

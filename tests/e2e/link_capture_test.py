@@ -4,16 +4,14 @@ the auto-saved workbook, read with Python's own zip and XML readers, holds the t
 """
 import os
 import re
-import shutil
 import sqlite3
 import subprocess
-import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 
-from e2e_common import make_program_folder
+from e2e_common import ProgramTestCase
 
 NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
 
@@ -62,21 +60,12 @@ def sheet_rows(path):
     return rows
 
 
-class LinkCapture(unittest.TestCase):
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarrion-e2e-links-")
-        self.folder = make_program_folder(self.root)
-        self.data = os.path.join(self.root, "home", ".local", "share", "Quarrion")
-        self.log = open(os.path.join(self.root, "program.log"), "wb")
-        self.processes = []
+class LinkCapture(ProgramTestCase):
+    prefix = "quarrion-e2e-links-"
 
-    def tearDown(self):
-        for p in self.processes:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-        self.log.close()
-        shutil.rmtree(self.root, ignore_errors=True)
+    def setUp(self):
+        super().setUp()
+        self.data = os.path.join(self.root, "home", ".local", "share", "Quarrion")
 
     def test_listening_capture_fills_the_table(self):
         # The first start creates system.db with the preset rules; then the stored rule is chosen

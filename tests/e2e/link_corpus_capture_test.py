@@ -9,8 +9,6 @@ import os
 import sqlite3
 import subprocess
 import sys
-import tempfile
-import shutil
 import time
 import unittest
 import zipfile
@@ -24,7 +22,7 @@ except ImportError:  # a python3 of its own on PATH (pyenv and the like) lacks D
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     raise
 
-from e2e_common import make_program_folder
+from e2e_common import ProgramTestCase
 
 SOURCE_DIR = os.environ.get("QUARRION_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 POST = os.path.join(SOURCE_DIR, "tests", "links", "corpus", "51-multi-drive.txt")
@@ -46,24 +44,15 @@ def read_post(path):
     return labels, text
 
 
-class LinkCorpusCapture(unittest.TestCase):
+class LinkCorpusCapture(ProgramTestCase):
+    prefix = "quarrion-e2e-corpus-"
+
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="quarrion-e2e-corpus-")
-        self.folder = make_program_folder(self.root)
+        super().setUp()
         self.env = dict(os.environ, HOME=os.path.join(self.root, "home"),
                         XDG_DATA_HOME=os.path.join(self.root, "data"),
                         QUARRION_E2E_CONTROL_MAP=os.path.join(self.root, "map.txt"))
         os.makedirs(self.env["HOME"])
-        self.log = open(os.path.join(self.root, "program.log"), "wb")
-        self.processes = []
-
-    def tearDown(self):
-        for p in self.processes:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-        self.log.close()
-        shutil.rmtree(self.root, ignore_errors=True)
 
     def data_file(self, name):
         """A file the program writes, in its data folder; None while it is not there."""
