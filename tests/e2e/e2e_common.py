@@ -2,6 +2,7 @@
 out as the build lays it out, and a test case that starts programs from one."""
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -34,6 +35,15 @@ class ProgramTestCase(unittest.TestCase):
         self.folder = make_program_folder(self.root)
         self.log = open(os.path.join(self.root, "program.log"), "wb")
         self.processes = []
+
+    def copy(self, text):
+        """Puts `text` on the clipboard with xclip, a clipboard client that is not ours; it stays
+        on offer until the test ends."""
+        post = os.path.join(self.root, "post.txt")
+        with open(post, "w", encoding="utf-8") as f:
+            f.write(text)
+        self.processes.append(subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", post],
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
     def tearDown(self):
         for p in self.processes:

@@ -86,12 +86,7 @@ class LinkCapture(ProgramTestCase):
         process, _ = start_program(self.folder, self.log)
         self.processes.append(process)
         time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
-        post = os.path.join(self.root, "post.txt")
-        with open(post, "w", encoding="utf-8") as f:
-            f.write(POST)
-        xclip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", post],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(xclip)
+        self.copy(POST)
 
         workbook = os.path.join(self.data, "record.xlsx")
         rows = []

@@ -100,12 +100,7 @@ class LinkCorpusCapture(ProgramTestCase):
         process, tab = self.start()
         subprocess.run(["xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1"], check=True)
         time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
-        post = os.path.join(self.root, "post.txt")
-        with open(post, "w", encoding="utf-8") as f:
-            f.write(text)
-        xclip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", post],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(xclip)
+        self.copy(text)
 
         rows = []
         deadline = time.monotonic() + 20
