@@ -29,11 +29,11 @@ add_custom_command(OUTPUT ${QUARRION_BATCH_MAN}.gz
     COMMAND gzip -9nkf ${QUARRION_BATCH_MAN}
     DEPENDS ${QUARRION_BATCH_MAN})
 add_custom_target(quarrion_batch_man ALL DEPENDS ${QUARRION_BATCH_MAN}.gz)
-install(FILES ${QUARRION_BATCH_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+quarrion_install(quarrion_batch_man FILES ${QUARRION_BATCH_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 # Install rules of the command, kept apart from the program's own.
-install(TARGETS quarrion-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+quarrion_install(quarrion-batch TARGETS quarrion-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The tests run the executable, so they need it built.
 foreach(t test_batch_batch_cli_test test_batch_ui_batch_table_test)

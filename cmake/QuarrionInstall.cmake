@@ -4,13 +4,24 @@
 # dpkg-shlibdeps. On Windows the program folder is the whole installation: nothing here applies.
 include(GNUInstallDirs)
 
+# Every install rule goes through quarrion_install(), which names the target that makes what the
+# rule installs (SOURCE for a file of the source tree). quarrion_install_components depends on all
+# of them and the package on it, so the package never meets an installed file its build did not make.
+add_custom_target(quarrion_install_components)
+function(quarrion_install made_by)
+    install(${ARGN})
+    if(NOT made_by STREQUAL "SOURCE")
+        add_dependencies(quarrion_install_components ${made_by})
+    endif()
+endfunction()
+
 # The program finds its shipped files at this path relative to its own folder, so an unpacked or
 # relocated tree works as well as /usr.
 file(RELATIVE_PATH QUARRION_SHARE_RELATIVE ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quarrion)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/common/ProgramPath.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS QUARRION_SHARE_RELATIVE="${QUARRION_SHARE_RELATIVE}")
 
-if(WIN32 OR APPLE)
+if(WIN32 OR APPLE OR NOT QUARRION_BUILD_UI)
     return()
 endif()
 
@@ -40,19 +51,21 @@ add_custom_target(quarrion_install_files ALL
     DEPENDS ${icon_outputs} ${generated_dir}/changelog.gz ${generated_dir}/quarrion.1.gz)
 
 # ---- what is installed -------------------------------------------------------------------------
-install(TARGETS quarrion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${QUARRION_PROGRAM_DIR}/images DESTINATION ${QUARRION_SHARE_DIR} PATTERN ".*" EXCLUDE)
+quarrion_install(quarrion TARGETS quarrion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+quarrion_install(quarrion_assets DIRECTORY ${QUARRION_PROGRAM_DIR}/images DESTINATION ${QUARRION_SHARE_DIR}
+                 PATTERN ".*" EXCLUDE)
 foreach(entry ${QUARRION_SHIPPED_FILES})
     string(REPLACE "|" ";" pair "${entry}")
     list(GET pair 1 dst)
     get_filename_component(dst_dir "${dst}" DIRECTORY)
-    install(FILES ${QUARRION_PROGRAM_DIR}/${dst} DESTINATION ${QUARRION_SHARE_DIR}/${dst_dir})
+    quarrion_install(quarrion_assets FILES ${QUARRION_PROGRAM_DIR}/${dst} DESTINATION ${QUARRION_SHARE_DIR}/${dst_dir})
 endforeach()
-install(FILES ${linux_dir}/${QUARRION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${linux_dir}/${QUARRION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${generated_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${generated_dir}/quarrion.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${linux_dir}/copyright ${generated_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarrion)
+quarrion_install(SOURCE FILES ${linux_dir}/${QUARRION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+quarrion_install(SOURCE FILES ${linux_dir}/${QUARRION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+quarrion_install(quarrion_install_files DIRECTORY ${generated_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+quarrion_install(quarrion_install_files FILES ${generated_dir}/quarrion.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+quarrion_install(quarrion_install_files FILES ${linux_dir}/copyright ${generated_dir}/changelog.gz
+                 DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarrion)
 
 # ---- the .deb ---------------------------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
@@ -69,6 +82,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "cleans copied text or HTML, cuts it by keywords or line length and numbers"
     "it as chapters. Results export to text, xlsx workbooks and HTML pages."
     "The user interface is in Chinese.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -84,3 +98,12 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 # Qt's own buttons and dialogs in Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)
+
+# The .deb from exactly what the install rules install: ./scripts/package builds this target.
+# (CMake's own `package` target builds everything first, the tests of a test build included.)
+add_custom_target(quarrion_package
+    COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Making the Debian package in ${CPACK_PACKAGE_DIRECTORY}"
+    USES_TERMINAL)
+add_dependencies(quarrion_package quarrion_install_components)

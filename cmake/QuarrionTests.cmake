@@ -66,6 +66,13 @@ foreach(t ${e2e_tests})
     set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 600
         ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR};QUARRION_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUARRION_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endforeach()
+# The package test configures and builds the program in a folder of its own: give it cores of its
+# own, so the tests beside it keep their pace.
+if(TEST e2e_package_test)
+    set_property(TEST e2e_package_test PROPERTY PROCESSORS 6)
+    set_property(TEST e2e_package_test PROPERTY TIMEOUT 1200)
+    set_property(TEST e2e_package_test APPEND PROPERTY ENVIRONMENT CMAKE_BUILD_PARALLEL_LEVEL=6)
+endif()
 endif()
 endif()
 

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# The Debian package: CPack builds it from the build tree, lintian finds no error in it, and the
-# program unpacked from it (dpkg-deb -x into a temporary root, not installed) starts with a home
-# folder of its own: the read-me from its share folder comes first, then the main window, which
-# captures a copy made by xclip; everything it writes lands in the home folder's data folder and
-# nothing in the unpacked tree.
+# The Debian package as a new user makes it: ./scripts/package in a build folder of its own, which
+# must build every file the install rules install and name the .deb the README names. The package
+# would install here (apt-get's simulation resolves its dependencies), lintian finds no error in
+# it, and the program unpacked from it (dpkg-deb -x into a temporary root, not installed) starts
+# with a home folder of its own: the read-me from its share folder comes first, then the main
+# window, which captures a copy made by xclip; everything it writes lands in the home folder's data
+# folder and nothing in the unpacked tree.
 source "$(dirname "$0")/e2e-common.sh"
-binary_dir=${QUARRION_BINARY_DIR:?}
+source_dir=${QUARRION_SOURCE_DIR:?}
 root=$dir/root
 id=com.example.quarrion
 
-cpack -G DEB --config "$binary_dir/CPackConfig.cmake" -B "$dir/out" >"$dir/cpack.log" 2>&1 ||
-  { cat "$dir/cpack.log" >&2; fail "cpack did not build the package"; }
-deb=$(ls "$dir"/out/quarrion_*.deb) || fail "no .deb was made"
+BUILD_DIR=$dir/build "$source_dir/scripts/package" >"$dir/package.log" 2>&1 ||
+  { tail -50 "$dir/package.log" >&2; fail "./scripts/package did not make the package"; }
+named=$(grep -o 'build/package/quarrion_[^ `]*\.deb' "$source_dir/README.md" | head -1)
+[ -n "$named" ] || fail "the README names no package file"
+deb=$dir/${named}
+[ -f "$deb" ] || fail "no $named was made: $(ls "$dir/build/package" 2>&1)"
+
+apt-get -s -q -o Debug::NoLocking=1 install "$deb" >"$dir/apt.log" 2>&1 ||
+  { cat "$dir/apt.log" >&2; fail "apt-get would not install the package"; }
+grep -q '^Inst quarrion ' "$dir/apt.log" || { cat "$dir/apt.log" >&2; fail "apt-get would not install quarrion"; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libpcre2-32-0 libxlsxwriter fonts-noto-cjk; do
@@ -23,7 +32,12 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$dir/lintian.log" 2>&1 ||
   { cat "$dir/lintian.log" >&2; fail "lintian reports errors"; }
 
 dpkg-deb -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the menu entry is not valid"
+entry=$root/usr/share/applications/$id.desktop
+desktop-file-validate "$entry" || fail "the menu entry is not valid"
+for key in 'Name[zh_CN]' 'GenericName[zh_CN]' 'Comment[zh_CN]'; do
+  awk -F= -v key="$key" '$1 == key && $2 != "" { found = 1 } END { exit !found }' "$entry" ||
+    fail "the menu entry has no $key"
+done
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$dir/appstream.log" 2>&1 ||
   { cat "$dir/appstream.log" >&2; fail "the metainfo is not valid"; }
 for size in 16 22 24 32 48 64 128; do
