@@ -91,4 +91,4 @@ foreach(f ${fuzz_targets})
     endif()
 endforeach()
 
-include(cmake/QuarrionExtraTests.cmake OPTIONAL)
+include(cmake/QuarrionExtraTests.cmake)
