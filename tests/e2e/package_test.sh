@@ -2,10 +2,10 @@
 # The Debian package as a new user makes it: ./scripts/package in a build folder of its own, which
 # must build every file the install rules install and name the .deb the README names. The package
 # would install here (apt-get's simulation resolves its dependencies), lintian finds no error in
-# it, and the program unpacked from it (dpkg-deb -x into a temporary root, not installed) starts
-# with a home folder of its own: the read-me from its share folder comes first, then the main
-# window, which captures a copy made by xclip; everything it writes lands in the home folder's data
-# folder and nothing in the unpacked tree.
+# it, and unpacked from it (dpkg-deb -x into a temporary root, not installed) quarrion-batch finds
+# the link of a post and the program starts with a home folder of its own: the read-me from its
+# share folder comes first, then the main window, which captures a copy made by xclip; everything
+# it writes lands in the home folder's data folder and nothing in the unpacked tree.
 source "$(dirname "$0")/e2e-common.sh"
 source_dir=${QUARRION_SOURCE_DIR:?}
 root=$dir/root
@@ -46,7 +46,13 @@ for size in 16 22 24 32 48 64 128; do
 done
 [ -f "$root/usr/share/quarrion/images/Template.html" ] || fail "the export template is not shipped"
 [ -f "$root/usr/share/quarrion/readme.txt" ] || fail "the read-me is not shipped"
+[ -f "$root/usr/share/man/man1/quarrion-batch.1.gz" ] || fail "the man page of quarrion-batch is not shipped"
 find "$root" | sort >"$dir/unpacked.txt"
+printf '%s\n' "链接：https://pan.baidu.com/s/1AbCdEf 提取码：x7k2" |
+  "$root/usr/bin/quarrion-batch" links --presets >"$dir/batch.tsv" 2>&1 ||
+  { cat "$dir/batch.tsv" >&2; fail "the packaged quarrion-batch did not run"; }
+grep -q 'https://pan.baidu.com/s/1AbCdEf.*x7k2' "$dir/batch.tsv" ||
+  { cat "$dir/batch.tsv" >&2; fail "the packaged quarrion-batch found no link"; }
 
 keep_x_client
 QUARRION_E2E_CONTROL_MAP="$map" "$root/usr/bin/quarrion" >"$dir/stdout.txt" 2>&1 </dev/null &
