@@ -119,8 +119,13 @@ QString MainWindow::initSetup() {
 }
 
 QString MainWindow::restoreSession(std::vector<session::JournalEntry>& left) {
-    return session_->restore(constant::dataFile(constant::STR_SESSION_DB),
-                             rulePanel_->findChild<QTabWidget*>(QStringLiteral("ctrl_multiScreen")), left);
+    // The box is laid out once for the whole restored text.
+    textPanel_->holdLayout();
+    const QString failure = session_->restore(constant::dataFile(constant::STR_SESSION_DB),
+                                              rulePanel_->findChild<QTabWidget*>(QStringLiteral("ctrl_multiScreen")),
+                                              left);
+    textPanel_->releaseLayout();
+    return failure;
 }
 
 // Writes the settings and histories held in the window to system.db. Runs when the window closes;

@@ -100,6 +100,11 @@ TEST_F(SessionRestore, ARestartShowsTheWindowAsItWasClosedAndNewTaskStillClearsI
         EXPECT_FALSE(window->statusArea()->toPlainText().contains(QStringLiteral("复合筛选")))
             << "the restored tab is not announced as a switch";
 
+        // 撤消 has no capture of this run to take back: the restored text stays.
+        window->textPanel()->undoTextBox();
+        EXPECT_EQ(window->textPanel()->textContent(), text);
+        EXPECT_EQ(window->appState().intTextCounter, 2);
+
         // The next capture goes on from there, numbered and shaded as the third.
         tab(*window, "ctrl_multiSource", 1);
         window->handleMethod(QStringLiteral("第三段"));
