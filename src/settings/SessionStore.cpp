@@ -12,12 +12,15 @@ namespace {
 // The poller's connection and the window's take turns at writing; either waits for the other.
 constexpr int kBusyTimeoutMs = 5000;
 
-std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file) {
+std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file, bool poller = false) {
     auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
     // A commit is in the write-ahead log when it returns, so a killed program loses nothing it
     // committed; NORMAL spares the flush to the disk per commit, which only a power cut needs.
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=NORMAL");
+    // The log is folded back into the file (with its flush to the disk) by the window's commits
+    // only: a poller held up by it would miss the clipboard texts of a fast series.
+    if (poller) db->exec("PRAGMA wal_autocheckpoint=0");
     db->exec("CREATE TABLE IF NOT EXISTS journal (id INTEGER PRIMARY KEY, mode INTEGER NOT NULL, text TEXT NOT NULL)");
     db->exec("CREATE TABLE IF NOT EXISTS links (id INTEGER PRIMARY KEY, link TEXT NOT NULL, code TEXT NOT NULL, "
              "remark TEXT NOT NULL, type TEXT NOT NULL)");
@@ -198,7 +201,7 @@ SessionJournal::~SessionJournal() = default;
 
 std::shared_ptr<SessionJournal> SessionJournal::open(const std::filesystem::path& file, std::string* error) {
     try {
-        return std::shared_ptr<SessionJournal>(new SessionJournal(std::make_unique<Impl>(openDatabase(file))));
+        return std::shared_ptr<SessionJournal>(new SessionJournal(std::make_unique<Impl>(openDatabase(file, true))));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
