@@ -247,3 +247,19 @@ TEST_F(SessionRestore, ListenedCapturesAreRestoredOnceWithoutAClose) {
     EXPECT_EQ(window->textPanel()->textContent(), QStringLiteral("一二三"));
     EXPECT_EQ(window->appState().intTextCounter, 3);
 }
+
+TEST_F(SessionRestore, ATextOfAStoppedPollerIsNotDispatchedAtTheNextStartEither) {
+    {
+        auto window = start();
+        auto journal = session::SessionJournal::open(pathOf(dir.path()) / "session.db");
+        ASSERT_TRUE(journal);
+        // Handed over by a poller that has been stopped since (its generation is not the running one).
+        const std::int64_t id = journal->append(U"自己写入剪切板的文字", 1);
+        ASSERT_NE(id, 0);
+        window->enqueuePolled(QStringLiteral("自己写入剪切板的文字"), window->pollerGeneration() + 1, id);
+        testing_ui::settle(100);
+        ASSERT_TRUE(window->textPanel()->isEmpty());
+    }
+    auto window = start();
+    EXPECT_TRUE(window->textPanel()->isEmpty());
+}
