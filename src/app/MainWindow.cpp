@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/SessionMirror.h"
+
 #include "clipboard/Clipboard.h"
 #include "common/ProgramPath.h"
 #include "common/constant.h"
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -85,11 +88,15 @@ MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dial
     loadImages();
     setTitle(QString());
     setIcon(0);
+    session_ = std::make_unique<SessionMirror>(
+        linkTable_->model(), textPanel_->textBox()->document(), state_,
+        [this](const QString& failure) { setStatusContent(QLatin1Char(' ') + failure, nullptr, false); });
 }
 
 MainWindow::~MainWindow() {
     // Pollers and the reader hand texts to this window: every one must be gone before the window is.
     reader_.reset();
+    if (session_) session_->flush();
     if (poller_) poller_->stop();
     for (auto& old : stoppedPollers_)
         old->stop();
@@ -301,6 +308,7 @@ void MainWindow::setIcon(int model) {
 }
 
 void MainWindow::setStatusContent(const QString& text, QWidget* embedded, bool cleare) {
+    ++statusWrites_;
     publicMethods::setStatusContent(ctrl_textStatus, text, embedded, cleare);
     // A message longer than the status line's two lines is shown whole in a tip.
     QString plain = ctrl_textStatus->toPlainText();
@@ -350,9 +358,14 @@ void MainWindow::start(int info) {
     reapPollers();
     const quint64 generation = ++generation_;
     activeGeneration_ = generation;
-    poller_ = std::make_unique<captureClipboard>(0.2, factory_, formatText_, [this, generation](std::u32string text) {
-        enqueuePolled(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())), generation);
-    });
+    // Each text the poller reads is in the session journal before it waits for dispatch, so a
+    // crash loses none of them: the next start dispatches what the journal still holds.
+    std::shared_ptr<session::SessionJournal> journal = session_->journal();
+    poller_ = std::make_unique<captureClipboard>(
+        0.2, factory_, formatText_, [this, generation, journal](std::u32string text) {
+            const std::int64_t id = journal ? journal->append(text, pollMode_.load()) : 0;
+            enqueuePolled(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())), generation, id);
+        });
     poller_->start();
 
     state_.isListening = true;
@@ -382,14 +395,17 @@ void MainWindow::reapPollers() {
     std::erase_if(stoppedPollers_, [](const std::unique_ptr<captureClipboard>& p) { return p->isFinished(); });
 }
 
-void MainWindow::receivePolled(const QString& text, quint64 generation) {
-    if (generation == 0 || generation != activeGeneration_ || !state_.isListening) return;
-    handleMethod(text);
+void MainWindow::receivePolled(const QString& text, quint64 generation, std::int64_t journalId) {
+    if (generation == 0 || generation != activeGeneration_ || !state_.isListening) {
+        session_->dropJournal(journalId);
+        return;
+    }
+    handleMethod(text, journalId);
 }
 
-void MainWindow::enqueuePolled(QString text, quint64 generation) {
+void MainWindow::enqueuePolled(QString text, quint64 generation, std::int64_t journalId) {
     std::lock_guard lock(polledMutex_);
-    polled_.push_back({std::move(text), generation});
+    polled_.push_back({std::move(text), generation, journalId});
     if (drainPosted_) return;
     drainPosted_ = true;
     QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
@@ -424,7 +440,7 @@ void MainWindow::drainPolled() {
                 next = std::move(polled_.front());
                 polled_.pop_front();
             }
-            receivePolled(next.text, next.generation);
+            receivePolled(next.text, next.generation, next.journalId);
         } while (std::chrono::nanoseconds(slice.nsecsElapsed()) < drainSlice_);
     });
     bool more = false;
@@ -449,8 +465,21 @@ void MainWindow::drainAllPolled() {
     }
     dispatchTogether([&] {
         for (const Polled& item : waiting)
-            receivePolled(item.text, item.generation);
+            receivePolled(item.text, item.generation, item.journalId);
     });
+    flushAutoSave();
+}
+
+void MainWindow::dispatchLeftovers(const std::vector<session::JournalEntry>& left) {
+    if (left.empty()) return;
+    const int model = state_.intModel;
+    dispatchTogether([&] {
+        for (const session::JournalEntry& entry : left) {
+            state_.intModel = entry.mode == 1 ? 1 : 0;
+            handleMethod(QString::fromUcs4(entry.text.data(), static_cast<qsizetype>(entry.text.size())), entry.id);
+        }
+    });
+    state_.intModel = model;
     flushAutoSave();
 }
 
@@ -468,14 +497,23 @@ void MainWindow::newCapture() {
 
 void MainWindow::onClickChangeModel(int index) {
     state_.intModel = index;
+    pollMode_ = index;
     setStatusContent(index == 1 ? QStringLiteral("当前已切换到【@2文本捕获模式@2】")
                                 : QStringLiteral("当前已切换到【@2链接捕获模式@2】"));
 }
 
 void MainWindow::show() {
-    initSetup();
+    const int written = statusWrites_;
+    QStringList faults;
+    std::vector<session::JournalEntry> left;
+    for (const QString& fault : {initSetup(), restoreSession(left)})
+        if (!fault.isEmpty()) faults.append(fault);
     rulePanel_->onChangeScreen();
+    dispatchLeftovers(left);
     if (state_.isAutoRun == 1) start();
+    // What went wrong at start is said last, after the start's own messages, which would
+    // otherwise replace it.
+    if (!faults.isEmpty()) setStatusContent(faults.join(QLatin1Char(' ')), nullptr, statusWrites_ == written);
     QWidget::show();
 }
 
@@ -486,6 +524,7 @@ void MainWindow::colse() {
         poller_->stop();
         drainAllPolled();
     }
+    session_->flush();
     // The user is told before the program ends, as nothing else would show that the settings are lost.
     if (const QString failure = saveSetup(); !failure.isEmpty())
         dialogs_->error(this, QStringLiteral("保存设置"),
@@ -516,9 +555,11 @@ void MainWindow::openAbout() {
 
 // ---- dispatch ---------------------------------------------------------------------------------
 
-void MainWindow::handleMethod(const QString& captured) {
+void MainWindow::handleMethod(const QString& captured, std::int64_t journalId) {
+    session_->beginCapture();
     commonSettings_->beginCapture();
     dispatch(captured);
+    session_->endCapture(journalId);
     // A preprocessing box that is not valid is named after the capture's own message, which
     // would otherwise replace it.
     const QString faults = commonSettings_->endCapture();

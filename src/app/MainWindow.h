@@ -5,12 +5,14 @@
 #include "app/CaptureClipboard.h"
 #include "app/ClipboardReader.h"
 #include "common/ui/AppContext.h"
+#include "settings/SessionStore.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,7 @@ class QTabWidget;
 class QTextEdit;
 class QToolButton;
 class RulePanel;
+class SessionMirror;
 class TextPanel;
 
 class MainWindow final : public QWidget, public StatusLine, public CaptureControl {
@@ -42,8 +45,9 @@ public:
     /// The start sequence: settings and rules loaded, single-rule fields filled, listening started
     /// when AutoStart is on, then the window shown; the caller then runs the event loop.
     void show();
-    /// Dispatches one captured text to the mode of the open tab.
-    void handleMethod(const QString& text);
+    /// Dispatches one captured text to the mode of the open tab. `journalId` is the capture's
+    /// entry in the session journal, taken out as its results are stored (0: none).
+    void handleMethod(const QString& text, std::int64_t journalId = 0);
     /// Reads the clipboard once, off this thread, and dispatches the text when the read is done
     /// (successive captures in order).
     void capture();
@@ -67,9 +71,9 @@ public:
     void openAbout();
 
     /// A text handed over by the poller of `generation`; dropped unless that poller is the running one.
-    void receivePolled(const QString& text, quint64 generation);
+    void receivePolled(const QString& text, quint64 generation, std::int64_t journalId = 0);
     /// Called on the poller's thread: queues a text for receivePolled, in hand-over order.
-    void enqueuePolled(QString text, quint64 generation);
+    void enqueuePolled(QString text, quint64 generation, std::int64_t journalId = 0);
     /// Texts handed over and not yet dispatched.
     std::size_t polledWaiting();
     /// How long waiting texts are dispatched back to back before the window's own events get a
@@ -98,7 +102,13 @@ private:
     void loadImages();
 
     // Settings load and save, and auto-save, live in MainWindowSetup.cpp.
-    void initSetup();
+    /// The failure to report at start, empty when there was none.
+    QString initSetup();
+    /// The collections as the last run left them; `left` gets the captures it read and did not
+    /// dispatch. The failure to report at start, empty when there was none.
+    QString restoreSession(std::vector<session::JournalEntry>& left);
+    /// Dispatches those captures, each in the mode it was read in.
+    void dispatchLeftovers(const std::vector<session::JournalEntry>& left);
     QString saveSetup();
     /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
     bool setupDbFailed_ = false;
@@ -146,6 +156,7 @@ private:
     struct Polled {
         QString text;
         quint64 generation = 0;
+        std::int64_t journalId = 0;
     };
     std::mutex polledMutex_;
     std::deque<Polled> polled_;  // guarded by polledMutex_
@@ -154,6 +165,9 @@ private:
     bool deferAutoSave_ = false; // dispatches only note what to save
     bool pendingSave_[2] = {};   // per mode (link, text): a deferred auto-save is due
     QElapsedTimer lastAutoSave_; // the last deferred save, while a backlog lasts
+    std::unique_ptr<SessionMirror> session_;
+    std::atomic<int> pollMode_{0}; // intModel, for the pollers' journal entries
+    int statusWrites_ = 0;
 
     QToolButton* ctrl_butNew = nullptr;
     QToolButton* ctrl_butCapture = nullptr;

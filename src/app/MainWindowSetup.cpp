@@ -2,6 +2,8 @@
 // the settings subsystem fills them without touching the window's construction.
 #include "app/MainWindow.h"
 
+#include "app/SessionMirror.h"
+
 #include "common/ProgramPath.h"
 #include "common/constant.h"
 #include "links/ui/LinkTablePanel.h"
@@ -13,6 +15,7 @@
 #include "text/ui/TextPanel.h"
 
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -94,7 +97,7 @@ settings::StoredSettings storedFrom(const AppState& state) {
 
 // Loads the settings, the histories and the rule list from system.db into the window's fields
 // and panels. Runs in show(), before the single-rule fields are filled.
-void MainWindow::initSetup() {
+QString MainWindow::initSetup() {
     // What a crash left of an atomic write (a half-written workbook, say) goes before anything is saved.
     publicMethods::removeLeftoverTemporaries(constant::dataFolder());
 
@@ -108,11 +111,21 @@ void MainWindow::initSetup() {
     textPanel_->textBox()->setReadOnly(state_.isEditableTextBox == 0);
 
     if (setupDbFailed_)
-        setStatusContent(QString::fromUtf8(constant::STR_SETUP_DB_FAILED.data(),
-                                           static_cast<qsizetype>(constant::STR_SETUP_DB_FAILED.size())));
-    else if (!loaded.rulesError.empty())
-        setStatusContent(
-            QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(loaded.rulesError)));
+        return QString::fromUtf8(constant::STR_SETUP_DB_FAILED.data(),
+                                 static_cast<qsizetype>(constant::STR_SETUP_DB_FAILED.size()));
+    if (!loaded.rulesError.empty())
+        return QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(loaded.rulesError));
+    return {};
+}
+
+QString MainWindow::restoreSession(std::vector<session::JournalEntry>& left) {
+    // The box is laid out once for the whole restored text.
+    textPanel_->holdLayout();
+    const QString failure = session_->restore(constant::dataFile(constant::STR_SESSION_DB),
+                                              rulePanel_->findChild<QTabWidget*>(QStringLiteral("ctrl_multiScreen")),
+                                              left);
+    textPanel_->releaseLayout();
+    return failure;
 }
 
 // Writes the settings and histories held in the window to system.db. Runs when the window closes;

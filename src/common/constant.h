@@ -153,6 +153,11 @@ inline constexpr std::array<std::string_view, 6> LIST_STR_TEXT_CODES = {"UTF-8",
 // Status line: system.db could be neither opened nor created at start.
 inline constexpr std::string_view STR_SETUP_DB_FAILED =
     "@1无法打开或创建设置数据库 system.db@1，本次使用默认设置运行，设置不会被保存。";
+// The store of the window's collections between runs, beside system.db.
+inline constexpr std::string_view STR_SESSION_DB = "session.db";
+// Status line: the session store could not be used ({} the reason).
+inline constexpr std::string_view STR_SESSION_DB_FAILED =
+    "@1无法使用会话数据库 session.db@1（{}），本次捕获的内容在重新启动后不会恢复。";
 // Message box of a second start on a data folder where the program already runs.
 inline constexpr std::string_view STR_ALREADY_RUNNING_TITLE = "Quarrion";
 inline constexpr std::string_view STR_ALREADY_RUNNING =

@@ -139,7 +139,8 @@ void TextPanel::setClipboardFactory(BackendFactory factory) {
 }
 
 void TextPanel::undoTextBox() {
-    if (context_.state.intTextCounter <= 0) return;
+    // Text the box started with (the last run's, restored) has no step to go back to.
+    if (context_.state.intTextCounter <= 0 || !ctrl_textDatas->document()->isUndoAvailable()) return;
     writable([this] { ctrl_textDatas->document()->undo(); });
     --context_.state.intTextCounter;
     status(QStringLiteral("已恢复到上一次捕获的状态！"));

@@ -251,6 +251,21 @@ TEST_F(MainWindowSetup, AnUnreadableRuleListAndAFailedSaveAreReported) {
     EXPECT_TRUE(dialogs.errors.front().startsWith(QStringLiteral("保存设置|"))) << dialogs.errors.front().toStdString();
 }
 
+TEST_F(MainWindowSetup, AStartUpFailureStaysInSightWhenListeningStartsByItself) {
+    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_TRUE(publicMethods::updateDbSetup("AutoStart", "1"));
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("DROP TABLE screen"));
+    ASSERT_TRUE(publicMethods::setDatabFromSQL("CREATE TABLE screen (id Integer PRIMARY KEY, name Text)"));
+    auto window = start();
+    ASSERT_TRUE(window->appState().isListening);
+    const QString status = window->statusArea()->toPlainText();
+    const qsizetype started = status.indexOf(QStringLiteral("已经开始对系统剪切板进行监听中"));
+    const qsizetype failure = status.indexOf(QStringLiteral("无法读取筛选规则"));
+    EXPECT_GE(started, 0) << status.toStdString();
+    EXPECT_GT(failure, started) << status.toStdString();
+    window->stop(0);
+}
+
 TEST_F(MainWindowSetup, TemporariesLeftByACrashAreRemovedAtStart) {
     const std::filesystem::path folder = dir.path().toStdString();
     for (const char* name : {".record.xlsx.00ff00ff00ff.tmp", "record.txt.77-0-0.tmp", "keep.tmp"})
