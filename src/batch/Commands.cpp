@@ -19,6 +19,7 @@
 #include "text/TextCleanup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,10 +30,6 @@ constexpr int kOk = 0, kSomeFailed = 1, kUsage = 2;
 
 std::string u8(std::u32string_view text) {
     return utf::toU8(text);
-}
-
-std::filesystem::path pathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 /// The progress line is for a person watching a terminal while the result goes elsewhere: many
@@ -86,6 +83,17 @@ std::u32string runStage(const preprocess::StageRunner& runner, std::u32string te
     return runner.run(text, stage).text;
 }
 
+/// The inputs, unless one of them is the output file, which the run would overwrite while it reads
+/// it (a -r walk leaves that file out by itself).
+std::optional<std::vector<Input>> inputsFor(const Options& o, bool& failed) {
+    std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed, o.output);
+    if (const Input* same = inputThatIs(inputs, o.output)) {
+        complain(same->shown + ": is also the output file; write the result to another file");
+        return std::nullopt;
+    }
+    return inputs;
+}
+
 /// Runs every input through `each`, with the progress line; false when some input was unreadable.
 template <class Each> bool forEachInput(const Options& o, const std::vector<Input>& inputs, Each each) {
     ProgressLine progress(wantsProgress(o, inputs.size()), inputs.size());
@@ -134,6 +142,7 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
             return std::nullopt;
         }
         if (o.listRules) {
+            errno = 0; // what a failed write to standard output leaves is its reason
             for (const links::LinkRule& r : *stored)
                 std::printf("%s\n", u8(r.name).c_str());
             return rules;
@@ -238,11 +247,19 @@ int runLinks(const Options& o) {
         page = read.text;
     }
 
+    bool failed = false;
+    const auto inputs = inputsFor(o, failed);
+    if (!inputs) return kUsage;
     // The program's text and HTML exports write CR LF (CSV rows end with CR LF by themselves).
     const bool crlf = o.format == LinkFormat::Txt || o.format == LinkFormat::Html;
     std::unique_ptr<Output> out;
     if (o.format == LinkFormat::Xlsx) {
-        // The workbook is written at the end; whether it can be is known now.
+        // The workbook is written at the end; whether it can be is known now. A workbook is a zip
+        // file, which a pipe or a device cannot take.
+        if (targetKind(pathOf(*o.output)) != TargetKind::Replaced) {
+            complain(*o.output + ": cannot write a workbook into it (not a regular file)");
+            return kUsage;
+        }
         publicMethods::AtomicFile probe(pathOf(*o.output));
         if (!probe.ok()) {
             complain(*o.output + ": cannot write it (" + probe.error() + ")");
@@ -252,8 +269,6 @@ int runLinks(const Options& o) {
         out = Output::open(o.output, o.format == LinkFormat::Json ? "UTF-8" : o.encoding, crlf);
         if (!out) return kUsage;
     }
-    bool failed = false;
-    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
 
     links::ExtractHooks hooks;
     hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
@@ -265,15 +280,18 @@ int runLinks(const Options& o) {
         writer->begin();
     }
     std::vector<Row> kept;
-    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string text) {
+    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string text) {
         // The dispatcher's path for a capture in link mode.
         text = runStage(*runner, std::move(text), preprocess::STAGE_BEFORE);
         if (cleansHtml(o.html, input, text)) text = text::getHtml2Text(text);
         text = publicMethods::deleteBlankLine(text, 1);
         links::CompositeResult result = links::getCompositeHits(text, *rules, hooks);
-        // As the program's status line: the rows are kept, but some values may be missing.
-        if (result.budgetExceeded)
+        // As the program's status line: the rows are kept, but some values may be missing, which
+        // the exit status says too.
+        if (result.budgetExceeded) {
             complain(input.shown + ": too complex to match in time; some links or codes may be missing");
+            failed = true;
+        }
         std::vector<Row> rows;
         rows.reserve(result.hits.size());
         const std::u32string file = utf::toU32(input.shown);
@@ -378,15 +396,16 @@ int runText(Options o) {
         complain("--index: \"" + u8(o.index.style) + "\" holds none of 1, 一, 壹, １ (where the number goes)");
         return kUsage;
     }
+    bool failed = false;
+    const auto inputs = inputsFor(o, failed);
+    if (!inputs) return kUsage;
     std::unique_ptr<Output> out = Output::open(o.output, o.encoding, o.crlf);
     if (!out) return kUsage;
-    bool failed = false;
-    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
 
     char32_t lastChar = 0;
     int counter = 0;
     const std::u32string separator = text::boxLineBreaks(o.separator);
-    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string captured) {
+    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string captured) {
         // The dispatcher's path for a capture in text mode, the text box's append included.
         std::u32string t = runStage(*runner, std::move(captured), preprocess::STAGE_BEFORE);
         // The cleanup itself passes text without markup by; --html and an .html file clean it all
@@ -428,11 +447,12 @@ int runText(Options o) {
 int runConvert(const Options& o) {
     const auto runner = stageRunner(o);
     if (!runner) return kUsage;
+    bool failed = false;
+    const auto inputs = inputsFor(o, failed);
+    if (!inputs) return kUsage;
     std::unique_ptr<Output> out = Output::open(o.output, o.encoding, o.crlf);
     if (!out) return kUsage;
-    bool failed = false;
-    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
-    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string t) {
+    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string t) {
         t = runStage(*runner, std::move(t), preprocess::STAGE_BEFORE);
         t = preprocess::convertByChoice(t, o.conversion);
         t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);

@@ -24,7 +24,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& requested) : path_(requested
         if (!ec) path_ = resolved;
     }
     for (unsigned attempt = 0; attempt < 16 && !file_; ++attempt) {
-        temporary_ = temporaryBeside(path_, attempt, "a");
+        temporary_ = temporaryBeside(path_, attempt);
         file_ = openExclusive(temporary_);
         if (!file_ && !std::filesystem::exists(temporary_, ec)) break; // not a name clash: no point retrying
     }

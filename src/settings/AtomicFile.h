@@ -24,6 +24,9 @@ public:
 
     bool ok() const { return file_ != nullptr && good_; }
     const std::string& error() const { return error_; }
+    /// The temporary file's path (hidden, beside the target), for a caller that removes it when the
+    /// process is interrupted.
+    const std::filesystem::path& temporary() const { return temporary_; }
     /// Appends bytes; false once any write has failed.
     bool write(std::string_view bytes);
     /// Flushes, syncs and renames the temporary file over the target.

@@ -293,7 +293,9 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsig
 #else
     const unsigned long pid = static_cast<unsigned long>(getpid());
 #endif
-    std::filesystem::path name = target.filename();
+    // Hidden, so that a file manager does not show it while it is written.
+    std::filesystem::path name = ".";
+    name += target.filename();
     name += "." + std::to_string(pid) + "-" + std::string(tag) + std::to_string(counter++) + "-" +
             std::to_string(attempt) + ".tmp";
     return target.parent_path() / name;
@@ -404,8 +406,9 @@ bool isLowerHex(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f');
 }
 
-// "NAME.<pid>-<n>-<attempt>.tmp", ".quarrion-<12 hex>.xlsx.tmp" or, from older versions,
-// ".NAME.<12 hex>.tmp"; NAME not empty.
+// ".NAME.<pid>-<n>-<attempt>.tmp", ".quarrion-<12 hex>.xlsx.tmp" or, from older versions,
+// "NAME.<pid>-<n>-<attempt>.tmp", "NAME.<pid>-a<n>-<attempt>.tmp" and ".NAME.<12 hex>.tmp"; NAME
+// not empty.
 bool isOurTemporary(std::string_view name) {
     constexpr std::string_view tmp = ".tmp";
     if (name.size() <= tmp.size() || name.substr(name.size() - tmp.size()) != tmp) return false;
@@ -421,8 +424,9 @@ bool isOurTemporary(std::string_view name) {
     const size_t first = tail.find('-');
     const size_t second = first == std::string_view::npos ? first : tail.find('-', first + 1);
     if (second == std::string_view::npos) return false;
-    return allOf(tail.substr(0, first), isDigit) && allOf(tail.substr(first + 1, second - first - 1), isDigit) &&
-           allOf(tail.substr(second + 1), isDigit);
+    std::string_view counter = tail.substr(first + 1, second - first - 1);
+    if (counter.starts_with('a')) counter.remove_prefix(1);
+    return allOf(tail.substr(0, first), isDigit) && allOf(counter, isDigit) && allOf(tail.substr(second + 1), isDigit);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace publicMethods {
 
-/// A name beside `target` for its temporary copy: "NAME.<pid>-<tag><n>-<attempt>.tmp", the counter
-/// shared by every writer of the process.
+/// A hidden name beside `target` for its temporary copy: ".NAME.<pid>-<tag><n>-<attempt>.tmp", the
+/// counter shared by every writer of the process.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt,
                                       std::string_view tag = {});
 /// Creates `path` for writing in binary, failing when it exists already.
@@ -55,7 +55,8 @@ WriteResult writeFileAtomically(const std::filesystem::path& path,
 bool flushToDisk(const std::filesystem::path& path);
 
 /// Removes what an atomic write of ours left in `folder` when the program died before its rename:
-/// "NAME.<pid>-<n>-<attempt>.tmp" (writeFileAtomically), ".quarrion-<12 hex digits>.xlsx.tmp" (the
+/// ".NAME.<pid>-<n>-<attempt>.tmp" (writeFileAtomically and AtomicFile, and without the dot from older
+/// versions), ".quarrion-<12 hex digits>.xlsx.tmp" (the
 /// workbook writer) and ".NAME.<12 hex digits>.tmp" (older workbook writers). Nothing else is
 /// touched; the number of files removed.
 int removeLeftoverTemporaries(const std::filesystem::path& folder);

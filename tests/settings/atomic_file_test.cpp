@@ -35,4 +35,17 @@ TEST(AtomicFile, TheTargetChangesOnlyOnCommit) {
     EXPECT_FALSE(nowhere.commit());
 }
 
+TEST(AtomicFile, ItsTemporaryIsHiddenAndTheStartUpCleanupKnowsIt) {
+    TempFolder dir;
+    publicMethods::AtomicFile file(dir / "链接.txt");
+    ASSERT_TRUE(file.ok()) << file.error();
+    const std::filesystem::path temporary = file.temporary();
+    EXPECT_EQ(temporary.parent_path(), dir.path());
+    EXPECT_EQ(temporary.filename().u8string().rfind(u8".链接.txt.", 0), 0u);
+    ASSERT_TRUE(std::filesystem::exists(temporary));
+    // as the window finds it after a run that died before its rename
+    EXPECT_EQ(publicMethods::removeLeftoverTemporaries(dir.path()), 1);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
 } // namespace
