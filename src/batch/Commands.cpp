@@ -14,6 +14,7 @@
 #include "links/PresetRules.h"
 #include "links/RuleStore.h"
 #include "preprocess/StageRunner.h"
+#include "settings/FileHelpers.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
 #include "text/TextCleanup.h"
@@ -241,7 +242,8 @@ int runLinks(const Options& o) {
         const std::filesystem::path path = o.templatePath ? pathOf(*o.templatePath) : defaultTemplate();
         const publicMethods::ReadResult read = publicMethods::getTextfileContent(path);
         if (!read.ok) {
-            complain("--template: cannot read " + utf::pathToU8(path) + (read.error.empty() ? "" : " (" + read.error + ")"));
+            complain("--template: cannot read " + utf::pathToU8(path) +
+                     (read.error.empty() ? "" : " (" + read.error + ")"));
             return kUsage;
         }
         page = read.text;

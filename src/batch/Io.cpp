@@ -1,7 +1,7 @@
 #include "batch/Io.h"
 
+#include "common/AtomicFile.h"
 #include "common/Utf.h"
-#include "settings/AtomicFile.h"
 #include "settings/FileHelpers.h"
 
 #include <algorithm>
@@ -165,8 +165,8 @@ std::optional<std::u32string> readInput(const Input& input, const std::string& e
             return std::nullopt;
         }
     }
-    return publicMethods::decodeTextBytes(bytes,
-                                          encoding.empty() ? publicMethods::detectCode(bytes) : decodingOf(encoding, bytes));
+    return publicMethods::decodeTextBytes(bytes, encoding.empty() ? publicMethods::detectCode(bytes)
+                                                                  : decodingOf(encoding, bytes));
 }
 
 // ---- removing the temporary file when the run is interrupted ---------------------------------------

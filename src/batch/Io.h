@@ -2,7 +2,7 @@
 // The inputs of a run (files, directories walked with -r, standard input) and the output it writes
 // to (standard output, or a file that appears only when the run commits it).
 
-#include "settings/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <cstdio>
 #include <filesystem>

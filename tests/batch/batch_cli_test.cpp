@@ -363,7 +363,8 @@ TEST_F(BatchTest, OutputFileAppearsWholeOrNotAtAll) {
 TEST_F(BatchTest, OutputNeverHarmsAnInputOrADevice) {
     // -o naming an input would overwrite the post while reading it: refused, nothing written
     for (const std::vector<std::string>& args :
-         {rules({"-o", "post.txt", "post.txt"}), rules({"-o", "./post.txt", "../" + dir.path().filename().string() + "/post.txt"}),
+         {rules({"-o", "post.txt", "post.txt"}),
+          rules({"-o", "./post.txt", "../" + dir.path().filename().string() + "/post.txt"}),
           std::vector<std::string>{"text", "post.txt", "-o", "post.txt"},
           std::vector<std::string>{"convert", "t2s", "-o", "post.txt", "post.txt"}}) {
         Outcome r = run(args);
@@ -409,6 +410,24 @@ TEST_F(BatchTest, OutputNeverHarmsAnInputOrADevice) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("folder: cannot write it (not a regular file)"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+TEST_F(BatchTest, OutputOverAPrivateFileStaysPrivate) {
+    for (const std::vector<std::string>& args :
+         {rules({"--format", "csv", "-o", "out.csv", "post.txt"}),
+          rules({"--format", "xlsx", "-o", "out.xlsx", "post.txt"}), rules({"-o", "out.tsv", "post.txt"}),
+          std::vector<std::string>{"text", "-o", "out.txt", "post.txt"}}) {
+        const std::string& output = args[args.size() - 2];
+        write(output, "old");
+        std::filesystem::permissions(dir / output,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << output << ": " << r.err;
+        EXPECT_NE(read(output), "old");
+        EXPECT_EQ(std::filesystem::status(dir / output).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << output;
+    }
 }
 
 TEST_F(BatchTest, UnreadableFoldersAreReportedAndTheWalkGoesOn) {

@@ -129,8 +129,8 @@ TEST(BatchOnEveryPlatform, ChineseArgumentsNameTheFilesAndRules) {
     std::filesystem::create_directory(dir.path() / pathOf(kFolder));
     std::filesystem::rename(dir / "system.db", dir.path() / pathOf(kFolder + "/系统 数据.db"));
     TempFolder::write(dir.path() / pathOf(kFolder + "/链接 数据.txt"), kPost);
-    const std::vector<std::string> links = {"links", "--db", kFolder + "/系统 数据.db", "--rule", "百度网盘",
-                                            "--no-header", kFolder + "/链接 数据.txt"};
+    const std::vector<std::string> links = {"links",    "--db",        kFolder + "/系统 数据.db", "--rule",
+                                            "百度网盘", "--no-header", kFolder + "/链接 数据.txt"};
 
     Outcome r = run(dir.path(), links);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -170,7 +170,11 @@ TEST(BatchOnEveryPlatform, StandardStreamsCarryTheBytesAsTheyAre) {
         {{"convert", "q2b", "--crlf"}, "a\nb\n", "a\r\nb\r\n"},
         {{"convert", "q2b"}, "a\nb\n", "a\nb\n"},
         // 0x1A ended the input of a text-mode stream
-        {{"convert", "q2b"}, "ａ\x1A" "ｂ\n", "a\x1A" "b\n"},
+        {{"convert", "q2b"},
+         "ａ\x1A"
+         "ｂ\n",
+         "a\x1A"
+         "b\n"},
         {{"text", "--no-html"}, "一行\n二行\n", "一行\n二行\n\n"},
     };
     for (const Case& c : cases) {
