@@ -197,25 +197,36 @@ public:
     bool rows(const std::vector<Row>& rows) {
         std::u32string chunk;
         size_t n = next_;
-        for (const Row& r : rows) {
-            ++n;
-            switch (o_.format) {
-            case LinkFormat::Tsv:
-                chunk += links::tsvRow(n, r.record, r.file);
-                break;
-            case LinkFormat::Csv:
-                chunk += links::csvRow(n, r.record, r.file);
-                break;
-            case LinkFormat::Json:
-                chunk += n == 1 ? U"\n  " : U",\n  ";
-                chunk += links::jsonRecord(n, r.record, r.file);
-                break;
-            default:
-                break;
-            }
-        }
+        for (const Row& r : rows)
+            append(chunk, ++n, r.record, r.file);
         if (!out_.text(chunk)) return false;
         next_ = n;
+        return true;
+    }
+
+    /// The rows of one capture's hits, written a block at a time as each hit is given up, so that
+    /// neither the rows nor their text are ever held whole; false (and nothing written) when the
+    /// encoding cannot hold them.
+    bool hits(std::vector<links::LinkHit>& hits, std::u32string_view file) {
+        if (out_.encoding() != "UTF-8") {
+            std::u32string all(file);
+            for (const links::LinkHit& h : hits)
+                all += h.link + h.code + h.remark + h.ruleName;
+            if (publicMethods::encodeText(all, out_.encoding()).status != publicMethods::WriteResult::Status::Written)
+                return false;
+        }
+        constexpr size_t kBlock = 1024;
+        std::u32string chunk;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            links::LinkHit hit = std::move(hits[i]);
+            append(chunk, ++next_,
+                   {std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file);
+            if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
+                out_.text(chunk);
+                chunk.clear();
+            }
+        }
+        hits.clear();
         return true;
     }
 
@@ -225,6 +236,23 @@ public:
     }
 
 private:
+    void append(std::u32string& chunk, size_t n, const links::LinkRecord& record, std::u32string_view file) const {
+        switch (o_.format) {
+        case LinkFormat::Tsv:
+            chunk += links::tsvRow(n, record, file);
+            break;
+        case LinkFormat::Csv:
+            chunk += links::csvRow(n, record, file);
+            break;
+        case LinkFormat::Json:
+            chunk += n == 1 ? U"\n  " : U",\n  ";
+            chunk += links::jsonRecord(n, record, file);
+            break;
+        default:
+            break;
+        }
+    }
+
     const Options& o_;
     Output& out_;
     size_t next_ = 0;
@@ -274,7 +302,9 @@ int runLinks(const Options& o) {
 
     links::ExtractHooks hooks;
     hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
-    hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
+    // Only a filter that is on: without one the extraction works on the text itself, uncopied.
+    if (runner->settings().filterStage != preprocess::STAGE_OFF && !runner->settings().filterCode.empty())
+        hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
 
     std::optional<RowWriter> writer;
     if (out) {
@@ -294,19 +324,20 @@ int runLinks(const Options& o) {
             complain(input.shown + ": too complex to match in time; some links or codes may be missing");
             failed = true;
         }
-        std::vector<Row> rows;
-        rows.reserve(result.hits.size());
         const std::u32string file = utf::toU32(input.shown);
-        for (links::LinkHit& hit : result.hits)
-            rows.push_back(
-                {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         if (writer && writer->streams()) {
-            if (!writer->rows(rows)) {
+            text = {}; // the capture's text is done with: its rows are written from the hits
+            if (!writer->hits(result.hits, file)) {
                 unmappable(input, *out);
                 return false;
             }
             return true;
         }
+        std::vector<Row> rows;
+        rows.reserve(result.hits.size());
+        for (links::LinkHit& hit : result.hits)
+            rows.push_back(
+                {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         // The encoding check per input, so that the later whole-table write cannot fail on it.
         if (out && o.encoding != "UTF-8") {
             std::u32string all;
@@ -417,23 +448,22 @@ int runText(Options o) {
         if (cleansHtml(o.html, input, t)) t = text::getHtml2Text(t);
         text::IndexOptions index = o.index;
         index.counter = counter;
-        t = text::getTextContent(t, cleanup, o.intercept, index).text;
+        t = text::takeTextContent(std::move(t), cleanup, o.intercept, index).text;
         t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
         if (t.find(U'\r') != std::u32string::npos) t = text::boxLineBreaks(t);
-        auto plan = text::planInsertTextContent(t, o.joiner, separator, lastChar, counter);
-        if (plan.empty()) return true;
-        std::u32string chunk = std::move(plan.back().text);
-        if (plan.size() > 1) {
-            std::u32string joiner;
-            for (size_t i = 0; i + 1 < plan.size(); ++i)
-                joiner += plan[i].text;
-            chunk.insert(0, joiner);
-        }
-        if (!out->text(chunk)) {
+        if (t.empty()) return true;
+        // The joiner's pieces depend on the text only through its first character: the plan is made
+        // for that one, and the rest of the text follows it as it is, never copied.
+        const std::u32string_view whole = t;
+        std::u32string head;
+        for (const text::InsertPiece& piece :
+             text::planInsertTextContent(whole.substr(0, 1), o.joiner, separator, lastChar, counter))
+            head += piece.text;
+        if (!out->text({head, whole.substr(1)})) {
             unmappable(input, *out);
             return false;
         }
-        lastChar = chunk.back();
+        lastChar = t.back();
         ++counter;
         return true;
     });

@@ -258,30 +258,52 @@ void Output::bytes(std::string_view bytes) {
     if (failed_) error_ = errno;
 }
 
-bool Output::text(std::u32string_view text) {
-    if (text.empty()) return true;
-    std::u32string withBreaks;
-    if (crlf_) {
-        withBreaks.reserve(text.size() + text.size() / 16);
-        for (char32_t c : text) {
-            if (c == U'\n') withBreaks.push_back(U'\r');
-            withBreaks.push_back(c);
-        }
-        text = withBreaks;
+namespace {
+
+std::u32string withCrLf(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char32_t c : text) {
+        if (c == U'\n') out.push_back(U'\r');
+        out.push_back(c);
     }
+    return out;
+}
+
+} // namespace
+
+void Output::utf8(std::u32string_view text) {
+    // A piece at a time, so that a large text is never held a second time in bytes.
+    constexpr size_t kPiece = 1 << 16;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        const std::u32string_view piece = text.substr(at, kPiece);
+        bytes(utf::toU8(crlf_ ? std::u32string_view(withCrLf(piece)) : piece));
+    }
+}
+
+bool Output::text(std::initializer_list<std::u32string_view> parts) {
     if (encoding_ == "UTF-8") { // decoded text holds only valid code points: no converter needed
-        bytes(utf::toU8(text));
+        for (std::u32string_view part : parts)
+            utf8(part);
         return true;
     }
-    publicMethods::EncodeResult encoded = publicMethods::encodeText(text, encoding_);
-    if (encoded.status != publicMethods::WriteResult::Status::Written) return false;
-    std::string_view out = encoded.bytes;
-    // The encoder marks every UTF-16 text it makes; the output is one text, marked once.
-    if (encoding_ == "UTF-16") {
-        if (started_ && out.starts_with("\xFF\xFE")) out.remove_prefix(2);
-        started_ = true;
+    std::vector<std::string> encoded;
+    for (std::u32string_view part : parts) {
+        if (part.empty()) continue;
+        publicMethods::EncodeResult e =
+            publicMethods::encodeText(crlf_ ? withCrLf(part) : std::u32string(part), encoding_);
+        if (e.status != publicMethods::WriteResult::Status::Written) return false;
+        encoded.push_back(std::move(e.bytes));
     }
-    bytes(out);
+    for (const std::string& e : encoded) {
+        std::string_view out = e;
+        // The encoder marks every UTF-16 text it makes; the output is one text, marked once.
+        if (encoding_ == "UTF-16") {
+            if (started_ && out.starts_with("\xFF\xFE")) out.remove_prefix(2);
+            started_ = true;
+        }
+        bytes(out);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,9 +61,10 @@ public:
     static std::unique_ptr<Output> open(const std::optional<std::string>& path, std::string encoding, bool crlf);
 
     ~Output();
-    /// Writes the text; false when the encoding cannot represent it (then nothing of it is written).
-    /// A failed write is remembered for commit().
-    bool text(std::u32string_view text);
+    /// Writes the texts one after another; false when the encoding cannot represent one of them
+    /// (then nothing of them is written). A failed write is remembered for commit().
+    bool text(std::initializer_list<std::u32string_view> parts);
+    bool text(std::u32string_view part) { return text({part}); }
     void bytes(std::string_view bytes);
     /// Ends the output: renames the file into place, or flushes the stream. False (after a message)
     /// when anything written was lost.
@@ -71,6 +73,7 @@ public:
 
 private:
     Output(std::string encoding, bool crlf) : encoding_(std::move(encoding)), crlf_(crlf) {}
+    void utf8(std::u32string_view text);
     std::unique_ptr<publicMethods::AtomicFile> file_;
     std::FILE* inPlace_ = nullptr; ///< a FIFO or device opened for writing
     std::string path_;

@@ -89,18 +89,22 @@ std::u32string decodeUtf8Dropping(std::string_view bytes) {
     return out;
 }
 
-std::u32string normaliseLineBreaks(std::u32string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+/// The text with every CR LF and lone CR turned into a line feed, in its own storage (a decoded
+/// file is the largest thing a run holds, so it is never held twice), then handed back.
+std::u32string normaliseLineBreaks(std::u32string& text) {
+    const size_t first = text.find(U'\r');
+    if (first == std::u32string::npos) return std::move(text);
+    size_t out = first;
+    for (size_t i = first; i < text.size(); ++i) {
         if (text[i] == U'\r') {
-            out.push_back(U'\n');
+            text[out++] = U'\n';
             if (i + 1 < text.size() && text[i + 1] == U'\n') ++i;
         } else {
-            out.push_back(text[i]);
+            text[out++] = text[i];
         }
     }
-    return out;
+    text.resize(out);
+    return std::move(text);
 }
 
 /// Strict decoding: nothing when a byte sequence is invalid or the encoding unknown.

@@ -106,7 +106,7 @@ TEST(AtomicFile, ATargetThatIsNoRegularFileIsRefused) {
 
 TEST(AtomicFile, ItsTemporaryIsHiddenAndTheStartUpCleanupKnowsIt) {
     TempFolder dir;
-    publicMethods::AtomicFile file(dir / "链接.txt");
+    publicMethods::AtomicFile file(dir.path() / std::filesystem::path(u8"链接.txt"));
     ASSERT_TRUE(file.ok()) << file.error();
     const std::filesystem::path temporary = file.temporary();
     EXPECT_EQ(temporary.parent_path(), dir.path());
