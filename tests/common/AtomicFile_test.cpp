@@ -112,7 +112,9 @@ TEST(AtomicFile, ItsTemporaryIsHiddenAndTheStartUpCleanupKnowsIt) {
     EXPECT_EQ(temporary.parent_path(), dir.path());
     EXPECT_EQ(temporary.filename().u8string().rfind(u8".链接.txt.", 0), 0u);
     ASSERT_TRUE(std::filesystem::exists(temporary));
-    // as the window finds it after a run that died before its rename
+    // as the window finds it after a run that died before its rename (closed: Windows removes no
+    // open file)
+    file.handOver();
     EXPECT_EQ(publicMethods::removeLeftoverTemporaries(dir.path()), 1);
     EXPECT_FALSE(std::filesystem::exists(temporary));
 }
