@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <system_error>
 
 #ifndef _WIN32
-#include <signal.h>
 #include <unistd.h>
 #else
 #include <io.h>
@@ -169,48 +167,6 @@ std::optional<std::u32string> readInput(const Input& input, const std::string& e
                                                                   : decodingOf(encoding, bytes));
 }
 
-// ---- removing the temporary file when the run is interrupted ---------------------------------------
-
-namespace {
-
-#ifndef _WIN32
-// The handler may only call what is safe in a signal handler, so the path waits ready as bytes.
-char pendingTemporary[4096];
-volatile std::sig_atomic_t hasPending = 0;
-
-extern "C" void removePendingAndDie(int signal) {
-    if (hasPending) ::unlink(pendingTemporary);
-    // Die of the signal as if it had not been caught, so the caller sees how the run ended.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-#endif
-
-void watchTemporary(const std::filesystem::path& temporary) {
-#ifndef _WIN32
-    const std::string& native = temporary.native();
-    if (native.size() >= sizeof pendingTemporary) return;
-    hasPending = 0;
-    std::memcpy(pendingTemporary, native.c_str(), native.size() + 1);
-    hasPending = 1;
-    struct sigaction action {};
-    action.sa_handler = removePendingAndDie;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(s, &action, nullptr);
-#else
-    (void)temporary;
-#endif
-}
-
-void forgetTemporary() {
-#ifndef _WIN32
-    hasPending = 0;
-#endif
-}
-
-} // namespace
-
 std::unique_ptr<Output> Output::open(const std::optional<std::string>& path, std::string encoding, bool crlf) {
     std::unique_ptr<Output> out(new Output(std::move(encoding), crlf));
     if (!path || *path == "-") return out;
@@ -239,12 +195,10 @@ std::unique_ptr<Output> Output::open(const std::optional<std::string>& path, std
         complain(*path + ": cannot write it (" + out->file_->error() + ")");
         return nullptr;
     }
-    watchTemporary(out->file_->temporary());
     return out;
 }
 
 Output::~Output() {
-    if (file_) forgetTemporary();
     if (inPlace_) std::fclose(inPlace_);
 }
 
@@ -323,7 +277,6 @@ bool Output::commit() {
         complain("cannot write to standard output" + (error_ ? " (" + std::string(std::strerror(error_)) + ")" : ""));
         return false;
     }
-    forgetTemporary();
     const publicMethods::WriteResult result = file_->commit();
     if (!result) {
         complain(path_ + ": cannot write it (" + result.error + ")");

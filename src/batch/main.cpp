@@ -3,6 +3,7 @@
 #include "batch/Commands.h"
 #include "batch/Io.h"
 #include "batch/Options.h"
+#include "common/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +55,8 @@ void binaryStreams() {
 
 int main(int argc, char** argv) {
     binaryStreams();
+    // An interrupted run leaves no temporary file beside its output.
+    publicMethods::removeTemporariesOnInterrupt();
     try {
         std::vector<std::string> arguments = argumentsOf(argc, argv);
         std::vector<char*> pointers;

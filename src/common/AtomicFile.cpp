@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <process.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -58,6 +61,43 @@ std::FILE* createExclusive(const std::filesystem::path& path, const std::filesys
     return file;
 #endif
 }
+
+// The temporary files of the writers alive, for a signal handler to remove: it may only call what
+// is safe there, so the paths wait ready as bytes in slots claimed without a lock.
+constexpr size_t kSlots = 8, kPathBytes = 4096;
+std::atomic<bool> slotClaimed[kSlots];
+volatile std::sig_atomic_t slotReady[kSlots];
+[[maybe_unused]] char slotPath[kSlots][kPathBytes]; // filled on POSIX only
+
+int watchTemporary([[maybe_unused]] const std::filesystem::path& temporary) {
+#ifndef _WIN32
+    const std::string& native = temporary.native();
+    if (native.size() >= kPathBytes) return -1;
+    for (size_t i = 0; i < kSlots; ++i) {
+        if (slotClaimed[i].exchange(true)) continue;
+        std::memcpy(slotPath[i], native.c_str(), native.size() + 1);
+        slotReady[i] = 1;
+        return static_cast<int>(i);
+    }
+#endif
+    return -1;
+}
+
+void forgetTemporary(int slot) {
+    if (slot < 0) return;
+    slotReady[slot] = 0;
+    slotClaimed[slot].store(false);
+}
+
+#ifndef _WIN32
+extern "C" void removeTemporariesAndDie(int signal) {
+    for (size_t i = 0; i < kSlots; ++i)
+        if (slotReady[i]) ::unlink(slotPath[i]);
+    // Die of the signal as if it had not been caught, so the parent sees how the process ended.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
 
 /// Flushes a closed file's data to the disk, so a rename that follows cannot outlive its content
 /// after a crash.
@@ -107,6 +147,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& requested, Naming naming) : 
         if (!file_ && !std::filesystem::exists(temporary_, ec)) break; // not a name clash: no point retrying
     }
     created_ = file_ != nullptr;
+    if (created_) slot_ = watchTemporary(temporary_);
     if (!file_) {
         good_ = false;
         error_ = "cannot create a file beside " + utf::pathToU8(path_);
@@ -124,6 +165,7 @@ void AtomicFile::discard() {
         std::error_code ec;
         std::filesystem::remove(temporary_, ec);
     }
+    forgetTemporary(std::exchange(slot_, -1));
     created_ = handedOver_ = false;
 }
 
@@ -170,6 +212,8 @@ WriteResult AtomicFile::commit() {
         discard();
         return {Status::Failed, error};
     }
+    // Once renamed the name is the target's: no signal may remove it any more.
+    forgetTemporary(std::exchange(slot_, -1));
     std::error_code ec;
     std::filesystem::rename(temporary_, path_, ec);
     if (ec) {
@@ -180,6 +224,16 @@ WriteResult AtomicFile::commit() {
     created_ = handedOver_ = false;
     flushFolder(path_.parent_path());
     return {};
+}
+
+void removeTemporariesOnInterrupt() {
+#ifndef _WIN32
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(s, &action, nullptr);
+#endif
 }
 
 WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

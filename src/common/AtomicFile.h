@@ -59,10 +59,16 @@ private:
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     bool created_ = false; ///< the temporary file is ours to remove
+    int slot_ = -1;        ///< where a signal handler finds it (see removeTemporariesOnInterrupt)
     bool handedOver_ = false;
     bool good_ = true;
     std::string error_;
 };
+
+/// From now on SIGINT, SIGTERM and SIGHUP remove the temporary files of the writers still open
+/// before the process dies of the signal, as it would have without this (POSIX; elsewhere nothing).
+/// For a command-line program, whose user interrupts it.
+void removeTemporariesOnInterrupt();
 
 /// Writes the bytes through an AtomicFile.
 WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
