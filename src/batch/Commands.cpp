@@ -280,6 +280,19 @@ int runLinks(const Options& o) {
     bool failed = false;
     const auto inputs = inputsFor(o, failed);
     if (!inputs) return kUsage;
+    // Nor may the output replace the database or the template the run reads.
+    if (o.output && *o.output != "-") {
+        std::vector<std::pair<std::string, std::filesystem::path>> read;
+        if (!o.ruleNames.empty()) read.emplace_back("--db", o.db ? pathOf(*o.db) : defaultDb());
+        if (o.format == LinkFormat::Html)
+            read.emplace_back("--template", o.templatePath ? pathOf(*o.templatePath) : defaultTemplate());
+        for (const auto& [option, file] : read) {
+            std::error_code ec;
+            if (!std::filesystem::equivalent(file, pathOf(*o.output), ec)) continue;
+            complain(*o.output + ": is also the " + option + " file; write the result to another file");
+            return kUsage;
+        }
+    }
     // The program's text and HTML exports write CR LF (CSV rows end with CR LF by themselves).
     const bool crlf = o.format == LinkFormat::Txt || o.format == LinkFormat::Html;
     std::unique_ptr<Output> out;

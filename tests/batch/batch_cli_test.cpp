@@ -373,6 +373,19 @@ TEST_F(BatchTest, OutputNeverHarmsAnInputOrADevice) {
         EXPECT_EQ(read("post.txt"), kPost);
     }
     EXPECT_EQ(dir.entryCount(), 2u); // system.db and post.txt, nothing temporary
+    // nor the database or the template it reads
+    const std::string before = read("system.db");
+    write("page.html", "<html><body><!--links--></body></html>");
+    for (const std::vector<std::string>& args :
+         {rules({"-o", db, "post.txt"}),
+          rules({"--format", "html", "--template", "page.html", "-o", "page.html", "post.txt"})}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args[args.size() - 2];
+        EXPECT_NE(r.err.find("is also the --"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read("system.db"), before);
+    EXPECT_EQ(read("page.html"), "<html><body><!--links--></body></html>");
+    std::filesystem::remove(dir / "page.html");
 
     // a -r walk of the folder that holds the output leaves the output out (it holds a link)
     std::filesystem::create_directory(dir / "in");
