@@ -5,6 +5,9 @@ file(GLOB QUARRION_BATCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/batch
 add_executable(quarrion-batch ${QUARRION_BATCH_SOURCES})
 target_link_libraries(quarrion-batch PRIVATE quarrion_core)
 target_compile_options(quarrion-batch PRIVATE -Wall -Wextra)
+if(WIN32)
+    target_link_libraries(quarrion-batch PRIVATE shell32) # CommandLineToArgvW
+endif()
 if(UNIX AND NOT APPLE)
     # The core library carries the X11 clipboard backend; nothing of it is linked in here, and the
     # executable should not name libxcb either.
@@ -36,7 +39,7 @@ endif()
 quarrion_install(quarrion-batch TARGETS quarrion-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The tests run the executable, so they need it built.
-foreach(t test_batch_batch_cli_test test_batch_ui_batch_table_test)
+foreach(t test_batch_batch_cli_test test_batch_batch_streams_test test_batch_ui_batch_table_test)
     if(TARGET ${t})
         add_dependencies(${t} quarrion-batch)
     endif()

@@ -14,11 +14,13 @@
 #include "links/PresetRules.h"
 #include "links/RuleStore.h"
 #include "preprocess/StageRunner.h"
+#include "settings/FileHelpers.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
 #include "text/TextCleanup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,10 +31,6 @@ constexpr int kOk = 0, kSomeFailed = 1, kUsage = 2;
 
 std::string u8(std::u32string_view text) {
     return utf::toU8(text);
-}
-
-std::filesystem::path pathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 /// The progress line is for a person watching a terminal while the result goes elsewhere: many
@@ -86,6 +84,17 @@ std::u32string runStage(const preprocess::StageRunner& runner, std::u32string te
     return runner.run(text, stage).text;
 }
 
+/// The inputs, unless one of them is the output file, which the run would overwrite while it reads
+/// it (a -r walk leaves that file out by itself).
+std::optional<std::vector<Input>> inputsFor(const Options& o, bool& failed) {
+    std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed, o.output);
+    if (const Input* same = inputThatIs(inputs, o.output)) {
+        complain(same->shown + ": is also the output file; write the result to another file");
+        return std::nullopt;
+    }
+    return inputs;
+}
+
 /// Runs every input through `each`, with the progress line; false when some input was unreadable.
 template <class Each> bool forEachInput(const Options& o, const std::vector<Input>& inputs, Each each) {
     ProgressLine progress(wantsProgress(o, inputs.size()), inputs.size());
@@ -134,6 +143,7 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
             return std::nullopt;
         }
         if (o.listRules) {
+            errno = 0; // what a failed write to standard output leaves is its reason
             for (const links::LinkRule& r : *stored)
                 std::printf("%s\n", u8(r.name).c_str());
             return rules;
@@ -187,25 +197,36 @@ public:
     bool rows(const std::vector<Row>& rows) {
         std::u32string chunk;
         size_t n = next_;
-        for (const Row& r : rows) {
-            ++n;
-            switch (o_.format) {
-            case LinkFormat::Tsv:
-                chunk += links::tsvRow(n, r.record, r.file);
-                break;
-            case LinkFormat::Csv:
-                chunk += links::csvRow(n, r.record, r.file);
-                break;
-            case LinkFormat::Json:
-                chunk += n == 1 ? U"\n  " : U",\n  ";
-                chunk += links::jsonRecord(n, r.record, r.file);
-                break;
-            default:
-                break;
-            }
-        }
+        for (const Row& r : rows)
+            append(chunk, ++n, r.record, r.file);
         if (!out_.text(chunk)) return false;
         next_ = n;
+        return true;
+    }
+
+    /// The rows of one capture's hits, written a block at a time as each hit is given up, so that
+    /// neither the rows nor their text are ever held whole; false (and nothing written) when the
+    /// encoding cannot hold them.
+    bool hits(std::vector<links::LinkHit>& hits, std::u32string_view file) {
+        if (out_.encoding() != "UTF-8") {
+            std::u32string all(file);
+            for (const links::LinkHit& h : hits)
+                all += h.link + h.code + h.remark + h.ruleName;
+            if (publicMethods::encodeText(all, out_.encoding()).status != publicMethods::WriteResult::Status::Written)
+                return false;
+        }
+        constexpr size_t kBlock = 1024;
+        std::u32string chunk;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            links::LinkHit hit = std::move(hits[i]);
+            append(chunk, ++next_,
+                   {std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file);
+            if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
+                out_.text(chunk);
+                chunk.clear();
+            }
+        }
+        hits.clear();
         return true;
     }
 
@@ -215,6 +236,23 @@ public:
     }
 
 private:
+    void append(std::u32string& chunk, size_t n, const links::LinkRecord& record, std::u32string_view file) const {
+        switch (o_.format) {
+        case LinkFormat::Tsv:
+            chunk += links::tsvRow(n, record, file);
+            break;
+        case LinkFormat::Csv:
+            chunk += links::csvRow(n, record, file);
+            break;
+        case LinkFormat::Json:
+            chunk += n == 1 ? U"\n  " : U",\n  ";
+            chunk += links::jsonRecord(n, record, file);
+            break;
+        default:
+            break;
+        }
+    }
+
     const Options& o_;
     Output& out_;
     size_t next_ = 0;
@@ -232,17 +270,39 @@ int runLinks(const Options& o) {
         const std::filesystem::path path = o.templatePath ? pathOf(*o.templatePath) : defaultTemplate();
         const publicMethods::ReadResult read = publicMethods::getTextfileContent(path);
         if (!read.ok) {
-            complain("--template: cannot read " + utf::pathToU8(path) + (read.error.empty() ? "" : " (" + read.error + ")"));
+            complain("--template: cannot read " + utf::pathToU8(path) +
+                     (read.error.empty() ? "" : " (" + read.error + ")"));
             return kUsage;
         }
         page = read.text;
     }
 
+    bool failed = false;
+    const auto inputs = inputsFor(o, failed);
+    if (!inputs) return kUsage;
+    // Nor may the output replace the database or the template the run reads.
+    if (o.output && *o.output != "-") {
+        std::vector<std::pair<std::string, std::filesystem::path>> read;
+        if (!o.ruleNames.empty()) read.emplace_back("--db", o.db ? pathOf(*o.db) : defaultDb());
+        if (o.format == LinkFormat::Html)
+            read.emplace_back("--template", o.templatePath ? pathOf(*o.templatePath) : defaultTemplate());
+        for (const auto& [option, file] : read) {
+            std::error_code ec;
+            if (!std::filesystem::equivalent(file, pathOf(*o.output), ec)) continue;
+            complain(*o.output + ": is also the " + option + " file; write the result to another file");
+            return kUsage;
+        }
+    }
     // The program's text and HTML exports write CR LF (CSV rows end with CR LF by themselves).
     const bool crlf = o.format == LinkFormat::Txt || o.format == LinkFormat::Html;
     std::unique_ptr<Output> out;
     if (o.format == LinkFormat::Xlsx) {
-        // The workbook is written at the end; whether it can be is known now.
+        // The workbook is written at the end; whether it can be is known now. A workbook is a zip
+        // file, which a pipe or a device cannot take.
+        if (targetKind(pathOf(*o.output)) != TargetKind::Replaced) {
+            complain(*o.output + ": cannot write a workbook into it (not a regular file)");
+            return kUsage;
+        }
         publicMethods::AtomicFile probe(pathOf(*o.output));
         if (!probe.ok()) {
             complain(*o.output + ": cannot write it (" + probe.error() + ")");
@@ -252,12 +312,12 @@ int runLinks(const Options& o) {
         out = Output::open(o.output, o.format == LinkFormat::Json ? "UTF-8" : o.encoding, crlf);
         if (!out) return kUsage;
     }
-    bool failed = false;
-    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
 
     links::ExtractHooks hooks;
     hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
-    hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
+    // Only a filter that is on: without one the extraction works on the text itself, uncopied.
+    if (runner->settings().filterStage != preprocess::STAGE_OFF && !runner->settings().filterCode.empty())
+        hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
 
     std::optional<RowWriter> writer;
     if (out) {
@@ -265,28 +325,32 @@ int runLinks(const Options& o) {
         writer->begin();
     }
     std::vector<Row> kept;
-    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string text) {
+    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string text) {
         // The dispatcher's path for a capture in link mode.
         text = runStage(*runner, std::move(text), preprocess::STAGE_BEFORE);
         if (cleansHtml(o.html, input, text)) text = text::getHtml2Text(text);
         text = publicMethods::deleteBlankLine(text, 1);
         links::CompositeResult result = links::getCompositeHits(text, *rules, hooks);
-        // As the program's status line: the rows are kept, but some values may be missing.
-        if (result.budgetExceeded)
+        // As the program's status line: the rows are kept, but some values may be missing, which
+        // the exit status says too.
+        if (result.budgetExceeded) {
             complain(input.shown + ": too complex to match in time; some links or codes may be missing");
-        std::vector<Row> rows;
-        rows.reserve(result.hits.size());
+            failed = true;
+        }
         const std::u32string file = utf::toU32(input.shown);
-        for (links::LinkHit& hit : result.hits)
-            rows.push_back(
-                {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         if (writer && writer->streams()) {
-            if (!writer->rows(rows)) {
+            text = {}; // the capture's text is done with: its rows are written from the hits
+            if (!writer->hits(result.hits, file)) {
                 unmappable(input, *out);
                 return false;
             }
             return true;
         }
+        std::vector<Row> rows;
+        rows.reserve(result.hits.size());
+        for (links::LinkHit& hit : result.hits)
+            rows.push_back(
+                {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         // The encoding check per input, so that the later whole-table write cannot fail on it.
         if (out && o.encoding != "UTF-8") {
             std::u32string all;
@@ -378,15 +442,16 @@ int runText(Options o) {
         complain("--index: \"" + u8(o.index.style) + "\" holds none of 1, 一, 壹, １ (where the number goes)");
         return kUsage;
     }
+    bool failed = false;
+    const auto inputs = inputsFor(o, failed);
+    if (!inputs) return kUsage;
     std::unique_ptr<Output> out = Output::open(o.output, o.encoding, o.crlf);
     if (!out) return kUsage;
-    bool failed = false;
-    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
 
     char32_t lastChar = 0;
     int counter = 0;
     const std::u32string separator = text::boxLineBreaks(o.separator);
-    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string captured) {
+    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string captured) {
         // The dispatcher's path for a capture in text mode, the text box's append included.
         std::u32string t = runStage(*runner, std::move(captured), preprocess::STAGE_BEFORE);
         // The cleanup itself passes text without markup by; --html and an .html file clean it all
@@ -396,23 +461,22 @@ int runText(Options o) {
         if (cleansHtml(o.html, input, t)) t = text::getHtml2Text(t);
         text::IndexOptions index = o.index;
         index.counter = counter;
-        t = text::getTextContent(t, cleanup, o.intercept, index).text;
+        t = text::takeTextContent(std::move(t), cleanup, o.intercept, index).text;
         t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
         if (t.find(U'\r') != std::u32string::npos) t = text::boxLineBreaks(t);
-        auto plan = text::planInsertTextContent(t, o.joiner, separator, lastChar, counter);
-        if (plan.empty()) return true;
-        std::u32string chunk = std::move(plan.back().text);
-        if (plan.size() > 1) {
-            std::u32string joiner;
-            for (size_t i = 0; i + 1 < plan.size(); ++i)
-                joiner += plan[i].text;
-            chunk.insert(0, joiner);
-        }
-        if (!out->text(chunk)) {
+        if (t.empty()) return true;
+        // The joiner's pieces depend on the text only through its first character: the plan is made
+        // for that one, and the rest of the text follows it as it is, never copied.
+        const std::u32string_view whole = t;
+        std::u32string head;
+        for (const text::InsertPiece& piece :
+             text::planInsertTextContent(whole.substr(0, 1), o.joiner, separator, lastChar, counter))
+            head += piece.text;
+        if (!out->text({head, whole.substr(1)})) {
             unmappable(input, *out);
             return false;
         }
-        lastChar = chunk.back();
+        lastChar = t.back();
         ++counter;
         return true;
     });
@@ -428,11 +492,12 @@ int runText(Options o) {
 int runConvert(const Options& o) {
     const auto runner = stageRunner(o);
     if (!runner) return kUsage;
+    bool failed = false;
+    const auto inputs = inputsFor(o, failed);
+    if (!inputs) return kUsage;
     std::unique_ptr<Output> out = Output::open(o.output, o.encoding, o.crlf);
     if (!out) return kUsage;
-    bool failed = false;
-    const std::vector<Input> inputs = gatherInputs(o.inputs, o.recursive, failed);
-    const bool allRead = forEachInput(o, inputs, [&](const Input& input, std::u32string t) {
+    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string t) {
         t = runStage(*runner, std::move(t), preprocess::STAGE_BEFORE);
         t = preprocess::convertByChoice(t, o.conversion);
         t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);

@@ -1,13 +1,13 @@
 #include "batch/Io.h"
 
+#include "common/AtomicFile.h"
 #include "common/Utf.h"
-#include "settings/AtomicFile.h"
 #include "settings/FileHelpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 #include <system_error>
 
 #ifndef _WIN32
@@ -29,7 +29,59 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "quarrion-batch: %s\n", message.c_str());
 }
 
-std::vector<Input> gatherInputs(const std::vector<std::string>& arguments, bool recursive, bool& failed) {
+std::filesystem::path pathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool flushStandardOutput() {
+    // errno stays as the failed write left it when the flush has nothing more to say.
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    const int error = errno;
+    complain("cannot write to standard output" + (error ? " (" + std::string(std::strerror(error)) + ")" : ""));
+    return false;
+}
+
+namespace {
+
+bool isOutput(const std::filesystem::path& file, const std::optional<std::filesystem::path>& output) {
+    std::error_code ec;
+    return output && std::filesystem::equivalent(file, *output, ec);
+}
+
+/// The regular files under `top`, every readable folder of it included: a folder that cannot be
+/// read is reported and skipped, and the walk goes on with the rest. Directory links are not
+/// followed, so a link back up the tree cannot loop.
+std::vector<Input> walk(const std::filesystem::path& top, const std::optional<std::filesystem::path>& output,
+                        bool& failed) {
+    std::vector<Input> found;
+    std::vector<std::filesystem::path> folders{top};
+    while (!folders.empty()) {
+        const std::filesystem::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code ec;
+        std::filesystem::directory_iterator it(folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (it->is_directory(typeError) && !it->is_symlink(typeError))
+                folders.push_back(it->path());
+            else if (it->is_regular_file(typeError) && !isOutput(it->path(), output))
+                found.push_back({it->path(), utf::pathToU8(it->path()), false});
+        }
+        if (ec) {
+            complain(utf::pathToU8(folder) + ": cannot read the folder (" + ec.message() + ")");
+            failed = true;
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Input& a, const Input& b) { return a.path < b.path; });
+    return found;
+}
+
+} // namespace
+
+std::vector<Input> gatherInputs(const std::vector<std::string>& arguments, bool recursive, bool& failed,
+                                const std::optional<std::string>& output) {
+    std::optional<std::filesystem::path> outputPath;
+    if (output && *output != "-") outputPath = pathOf(*output);
     std::vector<Input> inputs;
     if (arguments.empty()) inputs.push_back({{}, "-", true});
     for (const std::string& argument : arguments) {
@@ -37,7 +89,7 @@ std::vector<Input> gatherInputs(const std::vector<std::string>& arguments, bool 
             inputs.push_back({{}, "-", true});
             continue;
         }
-        const std::filesystem::path path(argument);
+        const std::filesystem::path path = pathOf(argument);
         std::error_code ec;
         if (!std::filesystem::is_directory(path, ec)) {
             // Missing and unreadable files are reported when they are read, in their turn.
@@ -49,27 +101,26 @@ std::vector<Input> gatherInputs(const std::vector<std::string>& arguments, bool 
             failed = true;
             continue;
         }
-        std::vector<Input> found;
-        // Directory links are not followed, so a link back up the tree cannot loop.
-        std::filesystem::recursive_directory_iterator walk(path, ec), end;
-        if (ec) {
-            complain(argument + ": " + ec.message());
-            failed = true;
-            continue;
-        }
-        for (; walk != end; walk.increment(ec)) {
-            if (ec) {
-                complain(utf::pathToU8(walk->path()) + ": " + ec.message());
-                failed = true;
-                break;
-            }
-            std::error_code typeError;
-            if (walk->is_regular_file(typeError)) found.push_back({walk->path(), utf::pathToU8(walk->path()), false});
-        }
-        std::sort(found.begin(), found.end(), [](const Input& a, const Input& b) { return a.path < b.path; });
-        inputs.insert(inputs.end(), found.begin(), found.end());
+        std::vector<Input> found = walk(path, outputPath, failed);
+        inputs.insert(inputs.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
     return inputs;
+}
+
+const Input* inputThatIs(const std::vector<Input>& inputs, const std::optional<std::string>& output) {
+    if (!output || *output == "-") return nullptr;
+    const std::optional<std::filesystem::path> target = pathOf(*output);
+    for (const Input& input : inputs)
+        if (!input.isStdin && isOutput(input.path, target)) return &input;
+    return nullptr;
+}
+
+TargetKind targetKind(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return TargetKind::Replaced;
+    if (std::filesystem::is_fifo(status) || std::filesystem::is_character_file(status)) return TargetKind::InPlace;
+    return TargetKind::Refused;
 }
 
 namespace {
@@ -81,6 +132,14 @@ bool readStdin(std::string& bytes) {
         bytes.append(buffer, n);
         if (n < sizeof buffer) return !std::ferror(stdin);
     }
+}
+
+/// Windows writes UTF-16 little-endian, and a text without its byte-order mark is most likely one
+/// of its files; the decoder alone would take big-endian.
+std::string decodingOf(const std::string& encoding, std::string_view bytes) {
+    if (encoding != "UTF-16") return encoding;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return encoding;
+    return "UTF-16LE";
 }
 
 } // namespace
@@ -104,64 +163,119 @@ std::optional<std::u32string> readInput(const Input& input, const std::string& e
             return std::nullopt;
         }
     }
-    return publicMethods::decodeTextBytes(bytes, encoding.empty() ? publicMethods::detectCode(bytes) : encoding);
+    return publicMethods::decodeTextBytes(bytes, encoding.empty() ? publicMethods::detectCode(bytes)
+                                                                  : decodingOf(encoding, bytes));
 }
 
 std::unique_ptr<Output> Output::open(const std::optional<std::string>& path, std::string encoding, bool crlf) {
     std::unique_ptr<Output> out(new Output(std::move(encoding), crlf));
-    if (path && *path != "-") {
-        out->path_ = *path;
-        out->file_ = std::make_unique<publicMethods::AtomicFile>(std::filesystem::path(*path));
-        if (!out->file_->ok()) {
-            complain(*path + ": cannot write it (" + out->file_->error() + ")");
+    if (!path || *path == "-") return out;
+    out->path_ = *path;
+    const std::filesystem::path target = pathOf(*path);
+    switch (targetKind(target)) {
+    case TargetKind::Refused:
+        complain(*path + ": cannot write it (not a regular file)");
+        return nullptr;
+    case TargetKind::InPlace:
+#ifdef _WIN32
+        out->inPlace_ = _wfopen(target.c_str(), L"wb");
+#else
+        out->inPlace_ = std::fopen(target.c_str(), "wb");
+#endif
+        if (!out->inPlace_) {
+            complain(*path + ": cannot write it (" + std::strerror(errno) + ")");
             return nullptr;
         }
+        return out;
+    case TargetKind::Replaced:
+        break;
+    }
+    out->file_ = std::make_unique<publicMethods::AtomicFile>(target);
+    if (!out->file_->ok()) {
+        complain(*path + ": cannot write it (" + out->file_->error() + ")");
+        return nullptr;
     }
     return out;
 }
 
-bool Output::bytes(std::string_view bytes) {
-    if (file_) {
-        if (!file_->write(bytes)) failed_ = true;
-        return !failed_;
-    }
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+Output::~Output() {
+    if (inPlace_) std::fclose(inPlace_);
 }
 
-bool Output::text(std::u32string_view text) {
-    if (text.empty()) return true;
-    std::u32string withBreaks;
-    if (crlf_) {
-        withBreaks.reserve(text.size() + text.size() / 16);
-        for (char32_t c : text) {
-            if (c == U'\n') withBreaks.push_back(U'\r');
-            withBreaks.push_back(c);
-        }
-        text = withBreaks;
+void Output::bytes(std::string_view bytes) {
+    if (failed_ || bytes.empty()) return;
+    errno = 0;
+    if (file_)
+        failed_ = !file_->write(bytes);
+    else
+        failed_ = std::fwrite(bytes.data(), 1, bytes.size(), inPlace_ ? inPlace_ : stdout) != bytes.size();
+    if (failed_) error_ = errno;
+}
+
+namespace {
+
+std::u32string withCrLf(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char32_t c : text) {
+        if (c == U'\n') out.push_back(U'\r');
+        out.push_back(c);
     }
+    return out;
+}
+
+} // namespace
+
+void Output::utf8(std::u32string_view text) {
+    // A piece at a time, so that a large text is never held a second time in bytes.
+    constexpr size_t kPiece = 1 << 16;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        const std::u32string_view piece = text.substr(at, kPiece);
+        bytes(utf::toU8(crlf_ ? std::u32string_view(withCrLf(piece)) : piece));
+    }
+}
+
+bool Output::text(std::initializer_list<std::u32string_view> parts) {
     if (encoding_ == "UTF-8") { // decoded text holds only valid code points: no converter needed
-        bytes(utf::toU8(text));
+        for (std::u32string_view part : parts)
+            utf8(part);
         return true;
     }
-    publicMethods::EncodeResult encoded = publicMethods::encodeText(text, encoding_);
-    if (encoded.status != publicMethods::WriteResult::Status::Written) return false;
-    std::string_view out = encoded.bytes;
-    // The encoder marks every UTF-16 text it makes; the output is one text, marked once.
-    if (encoding_ == "UTF-16") {
-        if (started_ && out.starts_with("\xFF\xFE")) out.remove_prefix(2);
-        started_ = true;
+    std::vector<std::string> encoded;
+    for (std::u32string_view part : parts) {
+        if (part.empty()) continue;
+        publicMethods::EncodeResult e =
+            publicMethods::encodeText(crlf_ ? withCrLf(part) : std::u32string(part), encoding_);
+        if (e.status != publicMethods::WriteResult::Status::Written) return false;
+        encoded.push_back(std::move(e.bytes));
     }
-    bytes(out);
+    for (const std::string& e : encoded) {
+        std::string_view out = e;
+        // The encoder marks every UTF-16 text it makes; the output is one text, marked once.
+        if (encoding_ == "UTF-16") {
+            if (started_ && out.starts_with("\xFF\xFE")) out.remove_prefix(2);
+            started_ = true;
+        }
+        bytes(out);
+    }
     return true;
 }
 
 bool Output::commit() {
+    if (inPlace_) {
+        errno = 0;
+        const bool written = !failed_ && std::fflush(inPlace_) == 0 && !std::ferror(inPlace_);
+        const int error = failed_ ? error_ : errno;
+        const bool closed = std::fclose(inPlace_) == 0;
+        inPlace_ = nullptr;
+        if (written && closed) return true;
+        complain(path_ + ": cannot write it" + (error ? " (" + std::string(std::strerror(error)) + ")" : ""));
+        return false;
+    }
     if (!file_) {
-        if (std::fflush(stdout) != 0) {
-            complain("cannot write to standard output");
-            return false;
-        }
-        return true;
+        if (!failed_) return flushStandardOutput();
+        complain("cannot write to standard output" + (error_ ? " (" + std::string(std::strerror(error_)) + ")" : ""));
+        return false;
     }
     const publicMethods::WriteResult result = file_->commit();
     if (!result) {

@@ -37,10 +37,11 @@ const std::vector<Section>& sections() {
              {"recursive", 'r', "", ALL, "Read every file under a directory given as input, in path order."},
              {"input-encoding", 0, "ENC", ALL,
               "Decode every input in ENC instead of detecting its encoding (UTF-8, GB2312, GB18030, GBK, BIG5, "
-              "UTF-16)."},
+              "UTF-16). UTF-16 without a byte-order mark is read as little-endian, as Windows writes it."},
              {"output", 'o', "FILE", ALL,
               "Write to FILE instead of standard output. FILE appears only when the run ends, complete; a failed "
-              "run leaves any previous FILE as it was."},
+              "or interrupted run leaves any previous FILE as it was. A FIFO or a device (/dev/null) is written "
+              "in place; FILE may not be one of the inputs."},
              {"encoding", 0, "ENC", ALL,
               "Encoding of the output: UTF-8 (default), GB2312, GB18030, GBK, BIG5 or UTF-16. JSON is always "
               "UTF-8."},
@@ -598,9 +599,13 @@ constexpr std::string_view kDescription =
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kExitStatus = {{
     {"0", "Every input was read and its result written."},
-    {"1", "Some input could not be read (or its result cannot be written in the encoding); the rest was done."},
+    {"1", "Some input could not be read (a file, or a folder under -r), its result cannot be written in the "
+          "encoding, or it was too complex to match in time (some of its links or codes may be missing); the rest "
+          "was done."},
     {"2", "Bad usage: an unknown option or value, a pattern that does not compile, an unknown rule, a database "
-          "or template that cannot be read, or an output file that cannot be written. Nothing is written."},
+          "or template that cannot be read, or an output file that cannot be written or is one of the inputs; "
+          "nothing is written. Or the output failed while it was written (a full disk, a closed pipe); a FILE "
+          "of -o then stays as it was."},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kExamples = {{

@@ -59,11 +59,22 @@ inline size_t decodeOne(std::string_view bytes, size_t i, char32_t& cp) {
 } // namespace
 
 std::u32string toU32(std::string_view utf8) {
+    // Sized for the characters, not the bytes: a text in Chinese would otherwise take four times
+    // its own size for as long as it lives. Every character of valid UTF-8 opens with a byte that
+    // is no continuation byte; invalid input, one character per byte at worst, makes room as it goes.
+    size_t starts = 0;
+    for (char c : utf8)
+        starts += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     std::u32string out;
-    out.resize(utf8.size());
+    out.resize(starts);
     char32_t* dst = out.data();
     const size_t n = utf8.size();
     for (size_t i = 0; i < n;) {
+        if (dst == out.data() + out.size()) {
+            const size_t used = out.size();
+            out.resize(used + (n - i));
+            dst = out.data() + used;
+        }
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) { // ASCII runs are the common case in captured pages
             *dst++ = b;

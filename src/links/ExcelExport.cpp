@@ -1,13 +1,12 @@
 #include "links/ExcelExport.h"
 
+#include "common/AtomicFile.h"
 #include "common/Utf.h"
 #include "common/constant.h"
-#include "settings/FileHelpers.h"
 
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -45,29 +44,6 @@ std::u32string protectEscapes(std::u32string_view text) {
         out += text[i];
     }
     return out;
-}
-
-// The workbook is first written here, beside the target, so that the final rename stays on one
-// file system.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-    std::random_device seed;
-    std::mt19937_64 gen(seed());
-    const std::filesystem::path dir = target.parent_path();
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        // An ASCII name (see WriterName); the target's own name may be Chinese.
-        char name[40];
-        std::snprintf(name, sizeof name, ".quarrion-%012llx.xlsx.tmp",
-                      static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
-        std::filesystem::path candidate = dir / std::filesystem::path(name);
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
-    }
-    return {};
-}
-
-void discard(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
 }
 
 bool fail(const std::filesystem::path& path, const char* what) {
@@ -157,31 +133,20 @@ bool writeExcelDocument(const std::filesystem::path& path, size_t rowCount, cons
                         const std::vector<double>& widths) {
     if (path.empty() || path.filename().empty()) return fail(path, "no file name");
     if (rowCount > LXW_ROW_MAX) return fail(path, "too many rows");
-    const std::filesystem::path temp = temporaryBeside(path);
-    if (temp.empty()) return fail(path, "no temporary name");
+    // The writer opens the workbook itself, by an ASCII name (see WriterName).
+    publicMethods::AtomicFile file(path, publicMethods::AtomicFile::Naming::Ascii);
+    if (!file.ok()) return fail(path, file.error().c_str());
+    file.handOver();
 
     lxw_error error = LXW_NO_ERROR;
     {
-        const WriterName writerName(temp);
+        const WriterName writerName(file.temporary());
         if (writerName.name().empty()) return fail(path, "cannot enter its folder");
         error = writeWorkbook(writerName.name(), rowCount, rowAt, widths);
     }
-    if (error != LXW_NO_ERROR) {
-        discard(temp);
-        return fail(path, lxw_strerror(error));
-    }
-    // On the disk before the rename, as the text files are: a crash then leaves the old workbook or
-    // the new one, never a name that points at nothing written yet.
-    if (!flushToDisk(temp)) {
-        discard(temp);
-        return fail(path, "cannot flush the workbook to disk");
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        discard(temp);
-        return fail(path, ec.message().c_str());
-    }
+    if (error != LXW_NO_ERROR) return fail(path, lxw_strerror(error));
+    const publicMethods::WriteResult committed = file.commit();
+    if (!committed) return fail(path, committed.error.c_str());
     return true;
 }
 

@@ -377,7 +377,9 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (const Span& other : otherLinks(text, &budget))
         spans.push_back(other);
     const LinkMap links(std::move(spans));
-    const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
+    // Without a filter the context is the text itself: a large capture is not copied for nothing.
+    const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
+    const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
     CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
     static const std::vector<CodeMatch> none;
 

@@ -7,20 +7,11 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace publicMethods {
 namespace {
@@ -98,18 +89,22 @@ std::u32string decodeUtf8Dropping(std::string_view bytes) {
     return out;
 }
 
-std::u32string normaliseLineBreaks(std::u32string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+/// The text with every CR LF and lone CR turned into a line feed, in its own storage (a decoded
+/// file is the largest thing a run holds, so it is never held twice), then handed back.
+std::u32string normaliseLineBreaks(std::u32string& text) {
+    const size_t first = text.find(U'\r');
+    if (first == std::u32string::npos) return std::move(text);
+    size_t out = first;
+    for (size_t i = first; i < text.size(); ++i) {
         if (text[i] == U'\r') {
-            out.push_back(U'\n');
+            text[out++] = U'\n';
             if (i + 1 < text.size() && text[i + 1] == U'\n') ++i;
         } else {
-            out.push_back(text[i]);
+            text[out++] = text[i];
         }
     }
-    return out;
+    text.resize(out);
+    return std::move(text);
 }
 
 /// Strict decoding: nothing when a byte sequence is invalid or the encoding unknown.
@@ -286,27 +281,6 @@ WriteResult encodeInPieces(std::basic_string_view<Char> text, std::string_view e
 }
 } // namespace
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt, std::string_view tag) {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const unsigned long pid = static_cast<unsigned long>(_getpid());
-#else
-    const unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
-    std::filesystem::path name = target.filename();
-    name += "." + std::to_string(pid) + "-" + std::string(tag) + std::to_string(counter++) + "-" +
-            std::to_string(attempt) + ".tmp";
-    return target.parent_path() / name;
-}
-
-std::FILE* openExclusive(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
-#else
-    return std::fopen(path.c_str(), "wbx");
-#endif
-}
-
 EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     EncodeResult result;
     const WriteResult encoded = encodeInPieces(text, encoding, false, false, [&](std::string_view bytes) {
@@ -319,126 +293,13 @@ EncodeResult encodeText(std::u32string_view text, std::string_view encoding) {
     return result;
 }
 
-WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    return writeFileAtomically(path, [bytes](const ByteSink& sink) {
-        return sink(bytes) ? WriteResult{} : WriteResult{Status::Failed, "cannot write"};
-    });
-}
-
-WriteResult writeFileAtomically(const std::filesystem::path& requested,
+WriteResult writeFileAtomically(const std::filesystem::path& path,
                                 const std::function<WriteResult(const ByteSink&)>& produce) {
-    std::error_code ec;
-    std::filesystem::path path = requested;
-    // Replace what a link points at, not the link itself.
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) path = resolved;
-    }
-    std::filesystem::path temporary;
-    std::FILE* file = nullptr;
-    for (unsigned attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = temporaryBeside(path, attempt);
-        file = openExclusive(temporary);
-        if (!file && !std::filesystem::exists(temporary, ec)) break; // not a name clash: no point retrying
-    }
-    if (!file) return {Status::Failed, "cannot create a file beside " + utf::pathToU8(path)};
-
-    bool good = true;
-    const WriteResult produced = produce([&](std::string_view bytes) {
-        good = good && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        return good;
-    });
-    if (produced.status != Status::Written) {
-        std::fclose(file);
-        std::filesystem::remove(temporary, ec);
-        return produced;
-    }
-    good = std::fflush(file) == 0 && good;
-#ifndef _WIN32
-    good = good && fsync(fileno(file)) == 0;
-#endif
-    good = std::fclose(file) == 0 && good;
-    if (!good) {
-        std::filesystem::remove(temporary, ec);
-        return {Status::Failed, "cannot write " + utf::pathToU8(temporary)};
-    }
-    // Keep the permissions of the file being replaced.
-    auto previous = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::is_regular_file(previous))
-        std::filesystem::permissions(temporary, previous.permissions(), ec);
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return {Status::Failed, "cannot replace " + utf::pathToU8(path) + ": " + ec.message()};
-    }
-    return {};
-}
-
-bool flushToDisk(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
-    if (fd < 0) return false;
-    const bool flushed = _commit(fd) == 0;
-    return _close(fd) == 0 && flushed;
-#else
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool flushed = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && flushed;
-#endif
-}
-
-namespace {
-
-bool allOf(std::string_view text, bool (*accept)(char)) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (!accept(c)) return false;
-    return true;
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isLowerHex(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f');
-}
-
-// "NAME.<pid>-<n>-<attempt>.tmp", ".quarrion-<12 hex>.xlsx.tmp" or, from older versions,
-// ".NAME.<12 hex>.tmp"; NAME not empty.
-bool isOurTemporary(std::string_view name) {
-    constexpr std::string_view tmp = ".tmp";
-    if (name.size() <= tmp.size() || name.substr(name.size() - tmp.size()) != tmp) return false;
-    constexpr std::string_view workbook = ".quarrion-", workbookEnd = ".xlsx.tmp";
-    if (name.size() == workbook.size() + 12 + workbookEnd.size() && name.starts_with(workbook) &&
-        name.ends_with(workbookEnd) && allOf(name.substr(workbook.size(), 12), isLowerHex))
-        return true;
-    const std::string_view stem = name.substr(0, name.size() - tmp.size());
-    const size_t dot = stem.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view tail = stem.substr(dot + 1);
-    if (stem.front() == '.' && dot > 1 && tail.size() == 12 && allOf(tail, isLowerHex)) return true;
-    const size_t first = tail.find('-');
-    const size_t second = first == std::string_view::npos ? first : tail.find('-', first + 1);
-    if (second == std::string_view::npos) return false;
-    return allOf(tail.substr(0, first), isDigit) && allOf(tail.substr(first + 1, second - first - 1), isDigit) &&
-           allOf(tail.substr(second + 1), isDigit);
-}
-
-} // namespace
-
-int removeLeftoverTemporaries(const std::filesystem::path& folder) {
-    int removed = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::u8string u8 = it->path().filename().u8string();
-        if (!isOurTemporary(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()))) continue;
-        std::error_code kind;
-        if (!it->is_regular_file(kind)) continue;
-        std::error_code gone;
-        if (std::filesystem::remove(it->path(), gone)) ++removed;
-    }
-    return removed;
+    AtomicFile file(path);
+    if (!file.ok()) return {Status::Failed, file.error()};
+    const WriteResult produced = produce([&](std::string_view bytes) { return file.write(bytes); });
+    if (produced.status != Status::Written) return produced; // the writer removes its temporary
+    return file.commit();
 }
 
 WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view text, std::string_view encoding,

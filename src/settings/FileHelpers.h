@@ -1,7 +1,9 @@
 #pragma once
-// Writing text files in the encoding the user chose, reading text files of unknown encoding, and
-// the atomic write every file of the program goes through. Paths are std::filesystem::path; texts
-// are UTF-32. Errors are values.
+// Writing text files in the encoding the user chose, through the atomic writer every file of the
+// program goes through, and reading text files of unknown encoding. Paths are
+// std::filesystem::path; texts are UTF-32. Errors are values.
+
+#include "common/AtomicFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,22 +12,6 @@
 #include <string_view>
 
 namespace publicMethods {
-
-/// A name beside `target` for its temporary copy: "NAME.<pid>-<tag><n>-<attempt>.tmp", the counter
-/// shared by every writer of the process.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt,
-                                      std::string_view tag = {});
-/// Creates `path` for writing in binary, failing when it exists already.
-std::FILE* openExclusive(const std::filesystem::path& path);
-
-/// The outcome of a write. Converts to true exactly when the file was written.
-struct WriteResult {
-    enum class Status { Written, Unmappable, Failed };
-    Status status = Status::Written;
-    std::string error; // why, when not written
-
-    explicit operator bool() const { return status == Status::Written; }
-};
 
 /// The encoded bytes of a text, or why it cannot be encoded.
 struct EncodeResult {
@@ -39,26 +25,12 @@ struct EncodeResult {
 /// little-endian with the mark FF FE; no other encoding gets a mark. Line feeds are not touched.
 EncodeResult encodeText(std::u32string_view text, std::string_view encoding);
 
-/// Writes the bytes to a temporary file beside `path` and renames it over `path`, so a failure
-/// leaves the previous file as it was and never a partial one.
-WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-
 /// Takes the next piece of a file's bytes; false when it could not be written.
 using ByteSink = std::function<bool(std::string_view)>;
 /// writeFileAtomically() with the bytes handed over piece by piece: `produce` feeds them to the
 /// sink and returns Written, or the reason to give up (the previous file then stays).
 WriteResult writeFileAtomically(const std::filesystem::path& path,
                                 const std::function<WriteResult(const ByteSink&)>& produce);
-
-/// Flushes a closed file's data to the disk, so a rename that follows cannot outlive its content
-/// after a crash. False when the file cannot be opened or flushed.
-bool flushToDisk(const std::filesystem::path& path);
-
-/// Removes what an atomic write of ours left in `folder` when the program died before its rename:
-/// "NAME.<pid>-<n>-<attempt>.tmp" (writeFileAtomically), ".quarrion-<12 hex digits>.xlsx.tmp" (the
-/// workbook writer) and ".NAME.<12 hex digits>.tmp" (older workbook writers). Nothing else is
-/// touched; the number of files removed.
-int removeLeftoverTemporaries(const std::filesystem::path& folder);
 
 /// saveTextFile: the text in `encoding`, every line feed written as CR LF, atomically. Unmappable
 /// when a character cannot be represented; Failed when the file cannot be written or the encoding

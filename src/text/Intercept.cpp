@@ -142,12 +142,15 @@ std::vector<std::u32string_view> splitLines(std::u32string_view text) {
     return lines;
 }
 
-InterceptResult interceptText(std::u32string_view text, const InterceptOptions& o) {
+namespace {
+
+// The interception of `text`; `owned`, when given, holds the text and may be handed back.
+InterceptResult intercept(std::u32string_view text, const InterceptOptions& o, std::u32string* owned) {
     InterceptResult result;
     const auto uncut = [&](InterceptError error) {
-        result.text = std::u32string(text);
+        result.text = owned ? std::move(*owned) : std::u32string(text);
         result.error = error;
-        return result;
+        return std::move(result);
     };
     const int mode = o.mode;
     if (mode < 1 || mode > 10) return uncut(InterceptError::None);
@@ -200,6 +203,16 @@ InterceptResult interceptText(std::u32string_view text, const InterceptOptions& 
     }
     result.text = joinLines(kept);
     return result;
+}
+
+} // namespace
+
+InterceptResult interceptText(std::u32string_view text, const InterceptOptions& options) {
+    return intercept(text, options, nullptr);
+}
+
+InterceptResult takeInterceptedText(std::u32string&& text, const InterceptOptions& options) {
+    return intercept(text, options, &text);
 }
 
 } // namespace text

@@ -36,6 +36,8 @@ std::u32string interceptMatchingKey(std::u32string_view text, const std::optiona
 
 /// The interception of options.mode.
 InterceptResult interceptText(std::u32string_view text, const InterceptOptions& options);
+/// interceptText() of a text the caller gives up: a text that is not cut is handed back, not copied.
+InterceptResult takeInterceptedText(std::u32string&& text, const InterceptOptions& options);
 
 /// The lines of a text for the line modes: breaks are LF, CR, CR LF, VT, FF, U+001C..U+001E,
 /// U+0085, U+2028 and U+2029; a break at the very end starts no further line.

@@ -149,22 +149,38 @@ bool hasHtmlMarkup(std::u32string_view text) {
     return false;
 }
 
+namespace {
+
+// Steps 2 and 3 on a text of their own, each result replacing it.
+std::u32string cleanupLines(std::u32string text, const CleanupOptions& options) {
+    if (options.blankLink) text = publicMethods::deleteBlankLine(text, 0);
+    if (options.blankIndent) {
+        static const Regex indent(U"^\\s+", regex::MultiLine);
+        if (auto out = indent.substitute(text, U"")) text = std::move(*out);
+    }
+    return text;
+}
+
+} // namespace
+
 std::u32string cleanupText(std::u32string_view input, const CleanupOptions& options) {
     // Plain text copied from a page or an editor has nothing to clean; collapsing its white space
     // would join all its lines into one.
     const bool html = options.cleanHtml && hasHtmlMarkup(input);
-    std::u32string text = html ? getHtml2Text(input) : std::u32string(input);
-    if (options.blankLink) text = publicMethods::deleteBlankLine(text, 0);
-    if (options.blankIndent) {
-        static const Regex indent(U"^\\s+", regex::MultiLine);
-        text = indent.substitute(text, U"").value_or(text);
-    }
-    return text;
+    return cleanupLines(html ? getHtml2Text(input) : std::u32string(input), options);
 }
 
 TextContent getTextContent(std::u32string_view input, const CleanupOptions& cleanup, const InterceptOptions& intercept,
                            const IndexOptions& index) {
     auto cut = interceptText(cleanupText(input, cleanup), intercept);
+    return TextContent{applyChapterIndex(std::move(cut.text), index), cut.error};
+}
+
+TextContent takeTextContent(std::u32string&& input, const CleanupOptions& cleanup, const InterceptOptions& intercept,
+                            const IndexOptions& index) {
+    std::u32string text = std::move(input);
+    if (cleanup.cleanHtml && hasHtmlMarkup(text)) text = getHtml2Text(text);
+    auto cut = takeInterceptedText(cleanupLines(std::move(text), cleanup), intercept);
     return TextContent{applyChapterIndex(std::move(cut.text), index), cut.error};
 }
 

@@ -32,5 +32,9 @@ struct TextContent {
 /// come out empty.
 TextContent getTextContent(std::u32string_view text, const CleanupOptions& cleanup, const InterceptOptions& intercept,
                            const IndexOptions& index);
+/// getTextContent() of a text the caller gives up: each step replaces it, so a large text is held
+/// at most twice at any moment.
+TextContent takeTextContent(std::u32string&& text, const CleanupOptions& cleanup, const InterceptOptions& intercept,
+                            const IndexOptions& index);
 
 } // namespace text

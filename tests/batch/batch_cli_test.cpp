@@ -10,9 +10,16 @@
 
 #include "../settings/TempFolder.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -67,12 +74,15 @@ protected:
     std::string read(const std::string& name) { return TempFolder::read(dir / name); }
     bool exists(const std::string& name) { return std::filesystem::exists(dir / name); }
 
-    Outcome run(const std::vector<std::string>& args, const std::string& input = {}) {
+    /// Runs the command in the folder; `stdoutTo` replaces the collected standard output (a path),
+    /// `as` runs it as another user (a command such as setpriv's).
+    Outcome run(const std::vector<std::string>& args, const std::string& input = {},
+                const std::string& stdoutTo = ".stdout", const std::string& as = {}) {
         write(".stdin", input);
-        std::string command = "cd " + quote(dir.path().string()) + " && " + quote(kBatch);
+        std::string command = "cd " + quote(dir.path().string()) + " && " + as + " " + quote(kBatch);
         for (const std::string& a : args)
             command += " " + quote(a);
-        command += " <.stdin >.stdout 2>.stderr";
+        command += " <.stdin >" + quote(stdoutTo) + " 2>.stderr";
         Outcome r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -348,6 +358,182 @@ TEST_F(BatchTest, OutputFileAppearsWholeOrNotAtAll) {
     expected.erase(0, expected.find('\n') + 1);
     EXPECT_EQ(read("out.txt"), publicMethods::encodeText(utf::toU32(expected), "GBK").bytes);
     EXPECT_EQ(dir.entryCount(), 4u); // system.db, post.txt, out.txt, bad.txt and nothing temporary
+}
+
+TEST_F(BatchTest, OutputNeverHarmsAnInputOrADevice) {
+    // -o naming an input would overwrite the post while reading it: refused, nothing written
+    for (const std::vector<std::string>& args :
+         {rules({"-o", "post.txt", "post.txt"}),
+          rules({"-o", "./post.txt", "../" + dir.path().filename().string() + "/post.txt"}),
+          std::vector<std::string>{"text", "post.txt", "-o", "post.txt"},
+          std::vector<std::string>{"convert", "t2s", "-o", "post.txt", "post.txt"}}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find("post.txt: is also the output file"), std::string::npos) << r.err;
+        EXPECT_EQ(read("post.txt"), kPost);
+    }
+    EXPECT_EQ(dir.entryCount(), 2u); // system.db and post.txt, nothing temporary
+    // nor the database or the template it reads
+    const std::string before = read("system.db");
+    write("page.html", "<html><body><!--links--></body></html>");
+    for (const std::vector<std::string>& args :
+         {rules({"-o", db, "post.txt"}),
+          rules({"--format", "html", "--template", "page.html", "-o", "page.html", "post.txt"})}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args[args.size() - 2];
+        EXPECT_NE(r.err.find("is also the --"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read("system.db"), before);
+    EXPECT_EQ(read("page.html"), "<html><body><!--links--></body></html>");
+    std::filesystem::remove(dir / "page.html");
+
+    // a -r walk of the folder that holds the output leaves the output out (it holds a link)
+    std::filesystem::create_directory(dir / "in");
+    write("in/post.txt", kPost);
+    write("in/out.tsv", "https://h.test/s/old\n");
+    Outcome r = run(rules({"--no-header", "-r", "in", "-o", "in/out.tsv"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("in/out.tsv").find("old"), std::string::npos) << read("in/out.tsv");
+    EXPECT_NE(read("in/out.tsv").find("\tin/post.txt\n"), std::string::npos);
+
+    // a device is written in place, not replaced by a regular file. Root could replace the real
+    // /dev/null, so root gets a node of its own.
+    std::string device = "/dev/null";
+    if (geteuid() == 0) {
+        device = (dir / "null").string();
+        ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    r = run(rules({"-o", device, "post.txt"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat null {};
+    ASSERT_EQ(stat(device.c_str(), &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    // a FIFO too: its reader gets the rows, and it stays a FIFO
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string command = "cd " + quote(dir.path().string()) + " && { timeout 20 cat fifo > got.tsv & } && " +
+                                quote(kBatch) + " links --db " + quote(db) +
+                                " --rule 测试盘 --rule 另一盘 -o fifo post.txt 2>.stderr; s=$?; wait; exit $s";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read(".stderr");
+    EXPECT_EQ(read("got.tsv"), kPostTsv);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+    // a folder cannot take the rows
+    std::filesystem::create_directory(dir / "folder");
+    r = run(rules({"-o", "folder", "post.txt"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("folder: cannot write it (not a regular file)"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+TEST_F(BatchTest, OutputOverAPrivateFileStaysPrivate) {
+    for (const std::vector<std::string>& args :
+         {rules({"--format", "csv", "-o", "out.csv", "post.txt"}),
+          rules({"--format", "xlsx", "-o", "out.xlsx", "post.txt"}), rules({"-o", "out.tsv", "post.txt"}),
+          std::vector<std::string>{"text", "-o", "out.txt", "post.txt"}}) {
+        const std::string& output = args[args.size() - 2];
+        write(output, "old");
+        std::filesystem::permissions(dir / output,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << output << ": " << r.err;
+        EXPECT_NE(read(output), "old");
+        EXPECT_EQ(std::filesystem::status(dir / output).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << output;
+    }
+}
+
+TEST_F(BatchTest, UnreadableFoldersAreReportedAndTheWalkGoesOn) {
+    // Root reads every folder: the command then runs as nobody.
+    std::string as;
+    if (geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "root, and no setpriv to drop it";
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    }
+    for (const char* name : {"a", "b", "c"}) {
+        std::filesystem::create_directories(dir / "in" / name);
+        write(std::string("in/") + name + "/post.txt", "https://h.test/s/" + std::string(name) + "\n");
+    }
+    std::filesystem::create_directories(dir / "in" / "b" / "deeper");
+    std::filesystem::permissions(dir / "in" / "b", std::filesystem::perms::none);
+    Outcome r = run({"links", "--db", db, "--rule", "测试盘", "--no-header", "-r", "in"}, {}, ".stdout", as);
+    std::filesystem::permissions(dir / "in" / "b", std::filesystem::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1\thttps://h.test/s/a\t\t\t测试盘\tin/a/post.txt\n"
+                     "2\thttps://h.test/s/c\t\t\t测试盘\tin/c/post.txt\n");
+    EXPECT_NE(r.err.find("quarrion-batch: in/b: cannot read the folder"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchTest, AFailedWriteToStandardOutputExits2) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // more than the stdio buffer holds, and less
+    std::string big;
+    while (big.size() < 200000)
+        big += "https://h.test/s/1aaa 提取码：ab12\n";
+    write("big.txt", big);
+    for (const std::vector<std::string>& args :
+         {rules({"big.txt"}), rules({"post.txt"}), std::vector<std::string>{"text", "big.txt"},
+          std::vector<std::string>{"convert", "t2s", "post.txt"}, std::vector<std::string>{"--help"},
+          std::vector<std::string>{"links", "--db", db, "--list-rules"}}) {
+        Outcome r = run(args, {}, "/dev/full");
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find("cannot write to standard output (No space left on device)"), std::string::npos)
+            << args.back() << ": " << r.err;
+    }
+}
+
+TEST_F(BatchTest, ACaptureOverItsMatchingBudgetExits1) {
+    links::ScreenInfo runaway;
+    runaway.name = U"失控";
+    runaway.expression = U"https://h.test/s/[0-9]+";
+    runaway.extraction = U"码+";
+    runaway.password = U"码+";
+    ASSERT_TRUE(links::insertScreenInfo(runaway));
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += "https://h.test/s/" + std::to_string(i) + " ";
+        for (int j = 0; j < 40; ++j)
+            text += "码";
+        text += "。\n";
+    }
+    write("runaway.txt", text);
+    Outcome r = run({"links", "--db", db, "--rule", "失控", "--no-header", "runaway.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("runaway.txt: too complex to match in time"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("1\thttps://h.test/s/0\t", 0), 0u) << r.out; // the rows are still written
+    EXPECT_NE(run({"--help"}).out.find("too complex to match in time"), std::string::npos);
+}
+
+TEST_F(BatchTest, AnInterruptedRunLeavesNothingBeside) {
+    write("out.txt", "old");
+    for (int signal : {SIGTERM, SIGINT}) {
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            // waits on its standard input, its temporary file already open beside out.txt
+            if (chdir(dir.path().c_str()) != 0 || dup2(input[0], 0) < 0) _exit(127);
+            close(input[1]);
+            execl(kBatch.c_str(), kBatch.c_str(), "convert", "t2s", "-o", "out.txt", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        std::string temporary;
+        for (int i = 0; i < 1000 && temporary.empty(); ++i) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                if (entry.path().filename().string().starts_with(".out.txt.")) temporary = entry.path().string();
+            if (temporary.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(temporary.empty()) << "the run made no hidden temporary file beside out.txt";
+        kill(child, signal);
+        int raw = 0;
+        ASSERT_EQ(waitpid(child, &raw, 0), child);
+        close(input[1]);
+        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << signal;
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << temporary;
+        EXPECT_EQ(read("out.txt"), "old");
+    }
 }
 
 TEST_F(BatchTest, HelpAndManPageComeFromOneTable) {

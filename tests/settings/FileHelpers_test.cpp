@@ -205,11 +205,18 @@ TEST(DetectCode, NoAnswerGivesUtf8) {
 TEST(LeftoverTemporaries, OnlyOurAtomicWritesAreRemoved) {
     TempFolder folder;
     const std::vector<std::string> ours = {".record.xlsx.0a1b2c3d4e5f.tmp", ".quarrion-00ff00ff00ff.xlsx.tmp",
-                                           "record.txt.4242-0-0.tmp", "export.txt.1-22-3.tmp"};
-    const std::vector<std::string> others = {"record.xlsx",          "record.txt",         "notes.tmp",
-                                             ".other.xlsx.0A1B2C3D4E5F.tmp", ".record.xlsx.abc.tmp",
-                                             "record.txt.4242-0.tmp", "record.txt.a-0-0.tmp", ".tmp",
-                                             ".quarrion-00ff00ff00f.xlsx.tmp", ".quarrion-00ff00ff00fg.xlsx.tmp",
+                                           "record.txt.4242-0-0.tmp",       "export.txt.1-22-3.tmp",
+                                           ".record.txt.4242-0-0.tmp",      "out.tsv.4242-a0-0.tmp"};
+    const std::vector<std::string> others = {"record.xlsx",
+                                             "record.txt",
+                                             "notes.tmp",
+                                             ".other.xlsx.0A1B2C3D4E5F.tmp",
+                                             ".record.xlsx.abc.tmp",
+                                             "record.txt.4242-0.tmp",
+                                             "record.txt.a-0-0.tmp",
+                                             ".tmp",
+                                             ".quarrion-00ff00ff00f.xlsx.tmp",
+                                             ".quarrion-00ff00ff00fg.xlsx.tmp",
                                              "system.db"};
     for (const auto& name : ours)
         TempFolder::write(folder / name, "left by a crash");
