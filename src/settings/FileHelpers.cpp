@@ -454,6 +454,10 @@ WriteResult saveTextFile(const std::filesystem::path& path, std::u16string_view 
 }
 
 std::string detectCode(std::string_view bytes) {
+    // Valid UTF-8 is UTF-8: the detector, shown a few emoji ahead of the text, can take it for a
+    // single-byte charset and garble every character. It decides only among the legacy encodings.
+    // NUL bytes are valid UTF-8 but mean UTF-16 or UTF-32 text, which the detector knows.
+    if (bytes.find('\0') == std::string_view::npos && utf::isValidUtf8(bytes)) return "utf-8";
     uchardet_t detector = uchardet_new();
     if (!detector) return "utf-8";
     std::string name;
@@ -471,14 +475,22 @@ std::string detectFileCode(const std::filesystem::path& path) {
     return detectCode(bytes);
 }
 
-std::u32string decodeTextBytes(std::string_view bytes, std::string_view encoding) {
-    if (auto text = decodeStrict(bytes, std::string(encoding))) {
+DecodedText decodeText(std::string_view bytes, std::string_view encoding) {
+    DecodedText result;
+    result.encoding = encoding.empty() ? detectCode(bytes) : std::string(encoding);
+    if (auto text = decodeStrict(bytes, result.encoding)) {
         if (!text->empty() && text->front() == U'\uFEFF') text->erase(0, 1);
-        return normaliseLineBreaks(*text);
+        result.text = normaliseLineBreaks(*text);
+        return result;
     }
-    std::u32string text = decodeUtf8Dropping(bytes);
-    if (!text.empty() && text.front() == U'\uFEFF') text.erase(0, 1);
-    return text;
+    result.fits = false;
+    result.text = decodeUtf8Dropping(bytes);
+    if (!result.text.empty() && result.text.front() == U'\uFEFF') result.text.erase(0, 1);
+    return result;
+}
+
+std::u32string decodeTextBytes(std::string_view bytes, std::string_view encoding) {
+    return decodeText(bytes, encoding.empty() ? std::string_view("utf-8") : encoding).text;
 }
 
 ReadResult getTextfileContent(const std::filesystem::path& path) {
@@ -488,7 +500,7 @@ ReadResult getTextfileContent(const std::filesystem::path& path) {
         result.ok = false;
         return result;
     }
-    result.text = decodeTextBytes(bytes, detectCode(bytes));
+    result.text = decodeText(bytes).text;
     return result;
 }
 
