@@ -230,6 +230,13 @@ TEST(DecodeText, LegacyBytesGoToTheDetector) {
     EXPECT_TRUE(decoded.fits);
     EXPECT_EQ(decoded.text, U"这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n");
     EXPECT_NE(detectCode(std::string("a\0b\0c\0", 6)), "utf-8");
+    // A page in a legacy charset it declares is read in that charset, as a browser reads it.
+    const std::string latin2 = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-2\">"
+                               "</head><body><p>\xEC\xB9\xE8\xF8</p></body></html>";
+    decoded = decodeText(latin2);
+    EXPECT_TRUE(decoded.fits);
+    EXPECT_NE(decoded.text.find(U"ěščř"), std::u32string::npos) << decoded.encoding;
+    EXPECT_EQ(decodeText("<meta charset='gbk'>\xD6\xD0\xCE\xC4").text, U"<meta charset='gbk'>中文");
     // Bytes the named encoding cannot decode do not fit it; their valid UTF-8 comes back.
     decoded = decodeText("ok\xFF\xE4\xB8\xAD", "UTF-8");
     EXPECT_FALSE(decoded.fits);
