@@ -250,9 +250,9 @@ TEST_F(BatchTest, TextRunsTheTextModePipeline) {
     };
     const std::vector<Case> cases = {
         // an .html file is cleaned, a plain one keeps its lines (blank line and indent dropped)
-        {{"text", "a.html", "b.txt"}, "第一段\n第二段 &amp; 更多\n行一\n行二\n\n"},
-        // --html cleans plain text too: its lines join with blanks, the final line feed one too
-        {{"text", "--html", "b.txt"}, "行一 行二 \n"},
+        {{"text", "a.html", "b.txt"}, "第一段\n第二段 & 更多\n行一\n行二\n\n"},
+        // --html cleans plain text too: its lines join with blanks, as a browser shows them
+        {{"text", "--html", "b.txt"}, "行一 行二\n"},
         {{"text", "--no-html", "--keep-blank-lines", "--keep-indent", "b.txt"}, "行一\n\n  行二\n\n"},
         // numbered and joined as captures in the text box
         {{"text", "--index", "第1章", "--join", "newline", "b.txt", "b.txt"}, "\n第1章行一\n行二\n第2章行一\n行二\n\n"},
