@@ -141,14 +141,26 @@ bool isHtmlElementName(std::u32string_view lowerName) {
 }
 
 bool looksLikeHtml(std::u32string_view text) {
+    size_t markupLines = 0;
+    size_t lastMarkupLine = static_cast<size_t>(-1);
+    size_t line = 0;    // the line of the current "<"
+    size_t counted = 0; // line feeds are counted up to here
     for (size_t at = text.find(U'<'); at != std::u32string_view::npos; at = text.find(U'<', at + 1)) {
         const char32_t next = at + 1 < text.size() ? text[at + 1] : 0;
         if (next == U'!') {
-            const std::u32string_view rest = text.substr(at + 2, 7);
+            // "<!DOCTYPE html", in any case; an XML document's doctype names its own root.
             std::u32string word;
-            for (char32_t c : rest)
+            for (char32_t c : text.substr(at + 2, 7))
                 word.push_back(lower(c));
-            if (word == U"doctype") return true;
+            if (word != U"doctype") continue;
+            size_t i = at + 9;
+            while (i < text.size() && isSpace(text[i]))
+                ++i;
+            std::u32string root;
+            for (char32_t c : text.substr(i, 4))
+                root.push_back(lower(c));
+            const char32_t after = i + 4 < text.size() ? text[i + 4] : U'>';
+            if (i > at + 9 && root == U"html" && (isSpace(after) || after == U'>')) return true;
             continue;
         }
         if (!isAsciiAlpha(next) && next != U'/') continue;
@@ -157,9 +169,31 @@ bool looksLikeHtml(std::u32string_view text) {
         // "Vec<T>", "List<Data>", "Set<Option>": a type argument right after a name.
         if (!tag.end && at > 0 && isIdentifierChar(text[at - 1]) && tag.mixedCase) continue;
         if (!tag.end && onIncludeLine(text, at)) continue;
-        if (tag.end || tag.hasValue || isBareTagElement(tag.name)) return true;
+        // The start of a page is HTML however little of it there is.
+        if (!tag.end && (tag.name == U"html" || tag.name == U"head" || tag.name == U"body")) return true;
+        if (!tag.end && !tag.hasValue && !isBareTagElement(tag.name)) continue;
+        line += static_cast<size_t>(std::count(text.begin() + counted, text.begin() + at, U'\n'));
+        counted = at;
+        if (line != lastMarkupLine) {
+            ++markupLines;
+            lastMarkupLine = line;
+        }
     }
-    return false;
+    if (markupLines == 0) return false;
+    // A source or a fragment has markup on many of its lines; a document that quotes a tag or
+    // two in its code samples or prose ("res.end('<h1>Hi</h1>')") is text about HTML.
+    size_t lines = 0;
+    bool blank = true;
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            if (!blank) ++lines;
+            blank = true;
+        } else if (!isSpace(c)) {
+            blank = false;
+        }
+    }
+    if (!blank) ++lines;
+    return markupLines * 8 > lines;
 }
 
 } // namespace html

@@ -305,10 +305,12 @@ private:
 
         if (token.isVoid || token.selfClosing) {
             if (!open.hidden) {
-                if (name == U"br")
-                    literal(U'\n');
-                else
-                    endBox(open);
+                if (name == U"br") literal(U'\n');
+                // A browser's copy writes an image as its alternative text.
+                if (name == U"img")
+                    for (const Attribute& a : token.attributes)
+                        if (a.name == U"alt") text(a.value, false);
+                endBox(open);
             }
             return;
         }
@@ -332,6 +334,11 @@ private:
         else if (!display.empty())
             open.display = Display::Inline;
         if (styleValue(style, U"visibility") == U"hidden") open.display = Display::None;
+        // A box taken out of the flow starts no line of its own.
+        if (open.display == Display::Block || open.display == Display::Paragraph) {
+            const std::u32string position = styleValue(style, U"position");
+            if (position == U"absolute" || position == U"fixed") open.display = Display::Inline;
+        }
         std::u32string space = styleValue(style, U"white-space-collapse");
         if (space.empty()) space = styleValue(style, U"white-space");
         if (space == U"pre" || space == U"pre-wrap" || space == U"break-spaces" || space == U"preserve")

@@ -49,12 +49,21 @@ TEST(LooksLikeHtml, PlainTextsWithAngleBrackets) {
         {"Markdown with an HTML comment", U"# Title\n\n<!-- TODO: badges -->\nSome *text* and `code`.\n- item"},
         {"Markdown autolinks", U"See <https://example.org> and <mailto:a@b.org>"},
         {"XML", U"<?xml version=\"1.0\"?>\n<note><to>Tove</to><from>Jani</from></note>"},
+        {"an XML doctype", U"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"},
         {"doc placeholders", U"Replace <your-name> with your name and <token> with the key."},
         {"Chinese with brackets", U"《三体》和<三体>都是书名\n价格<100元，数量>5件"},
         {"a log line", U"2024-01-01 <INFO> server started <pid=42>"},
         {"references alone", U"AT&amp;T and R&amp;D &lt;tm&gt;"},
         {"a tag never closed", U"a\nb <i"},
         {"a bad attribute", U"if (a<b && c>d)"},
+        {"a code sample that writes HTML",
+         U"const server = http2.createSecureServer(options);\nserver.on('stream', (stream, headers) => {\n"
+         U"  stream.respond({\n    'content-type': 'text/html; charset=utf-8',\n    ':status': 200,\n  });\n"
+         U"  stream.end('<h1>Hello World</h1>');\n});\n\nserver.listen(8443);"},
+        {"a changelog that names an element",
+         U"Release 3.19.0\n~~~~~~~~~~~~~~\n* Fixed bugs:\n230407  == 202315\n231076  == 202315\n"
+         U"232509  Docs build fails with formatting inside <title></title> elements\n232793  == 202315\n"
+         U"233015  valgrind fails on startup\n"},
     };
     for (const Case& c : plain)
         EXPECT_FALSE(html::looksLikeHtml(c.text)) << c.what;
@@ -65,6 +74,7 @@ TEST(LooksLikeHtml, HtmlSourcesAndFragments) {
         {"a page's source",
          U"<!DOCTYPE html>\n<html lang=\"en\">\n<head><title>x</title></head>\n<body><p>Hi</p></body>\n</html>"},
         {"a doctype in any case", U"<!doctype HTML>\ntext"},
+        {"an old doctype", U"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\ntext\nmore\nmore\nmore\nmore\nmore\nmore\nend"},
         {"a fragment copied as text", U"<div class=\"post\"><p>第一段</p><p>第二段</p></div>"},
         {"one line break in a sentence", U"第一句<br>第二句"},
         {"a self-closing line break after a word", U"line one<br/>line two"},
@@ -80,6 +90,10 @@ TEST(LooksLikeHtml, HtmlSourcesAndFragments) {
         {"a styled span", U"<span style='color:red'>红</span>"},
         {"a paragraph tag after a word", U"para one<p>para two"},
         {"an unquoted attribute value", U"<font color=red>x"},
+        {"a hand-written page with wrapped paragraphs",
+         U"<h1>Notes</h1>\n<p>The first paragraph runs\nover several lines\nof plain text\nuntil it ends.\n"
+         U"<p>The second one\ndoes the same\nfor a while.\n"},
+        {"a page's start alone", U"<html>\nsome text\nmore text\nand more\nand more\nand more\nand more\nand more\nend"},
     };
     for (const Case& c : sources)
         EXPECT_TRUE(html::looksLikeHtml(c.text)) << c.what;

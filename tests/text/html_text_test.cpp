@@ -1,5 +1,7 @@
 // HTML to the text a browser shows: one small fixture per shape of markup, each checked against
-// what Chromium's innerText gives for it (with one line feed kept after a final block).
+// what Chromium gives for it: its innerText, with one line feed kept after a final block, and
+// where its copy of a selection writes otherwise (images as their alternative text, no-break
+// spaces as blanks, no line of their own for boxes out of the flow), as the copy writes it.
 #include "text/HtmlText.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +67,10 @@ TEST(RenderedText, HiddenElementsGoEachOnItsOwn) {
          U"c"},
         {"a closed details shows its summary", U"<details><summary>S</summary>body</details>x", U"S\nx"},
         {"an open details shows all", U"<details open><summary>S</summary>body</details>", U"S\nbody\n"},
-        {"media fallback and form values", U"a<video>v</video><textarea>t</textarea><input value=i><img alt=m>b",
-         U"ab"},
+        {"media fallback and form values", U"a<video>v</video><textarea>t</textarea><input value=i>b", U"ab"},
+        {"an image is its alternative text, as a copy writes it", U"a<img alt=\"m n\"><img src=x.png>b", U"am nb"},
+        {"an absolute block starts no line", U"<h3>Title<span style=\"position: absolute; display: block\">#</span></h3>",
+         U"Title#\n"},
     });
 }
 
