@@ -134,6 +134,19 @@ bool isIdentifierChar(char32_t c) {
     return isAsciiAlpha(c) || isAsciiDigit(c) || c == U'_';
 }
 
+// A fragment of a page as a browser's copy gives it: a start tag of an element first and an end
+// tag last, however many lines of preformatted text lie between ("<pre …>…</pre>").
+bool isWrappedInTags(std::u32string_view text) {
+    const size_t first = text.find_first_not_of(U" \t\n\r\f");
+    const size_t last = text.find_last_not_of(U" \t\n\r\f");
+    if (first == std::u32string_view::npos || text[first] != U'<' || text[last] != U'>') return false;
+    Tag open;
+    if (!readTag(text, first, open) || open.end) return false;
+    const size_t lt = text.rfind(U'<', last);
+    Tag close;
+    return lt != first && readTag(text, lt, close) && close.end;
+}
+
 } // namespace
 
 bool isHtmlElementName(std::u32string_view lowerName) {
@@ -180,6 +193,7 @@ bool looksLikeHtml(std::u32string_view text) {
         }
     }
     if (markupLines == 0) return false;
+    if (isWrappedInTags(text)) return true;
     // A source or a fragment has markup on many of its lines; a document that quotes a tag or
     // two in its code samples or prose ("res.end('<h1>Hi</h1>')") is text about HTML.
     size_t lines = 0;

@@ -93,6 +93,9 @@ TEST(LooksLikeHtml, HtmlSourcesAndFragments) {
         {"a hand-written page with wrapped paragraphs",
          U"<h1>Notes</h1>\n<p>The first paragraph runs\nover several lines\nof plain text\nuntil it ends.\n"
          U"<p>The second one\ndoes the same\nfor a while.\n"},
+        {"a copied code block",
+         U"<pre style=\"white-space: pre-wrap\">int main() {\n  a();\n  b();\n  c();\n  d();\n  e();\n  f();\n"
+         U"  g();\n  return 0;\n}</pre>\n"},
         {"a page's start alone", U"<html>\nsome text\nmore text\nand more\nand more\nand more\nand more\nand more\nend"},
     };
     for (const Case& c : sources)
