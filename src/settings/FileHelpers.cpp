@@ -7,8 +7,8 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -471,10 +471,12 @@ std::string declaredCharset(std::string_view bytes) {
         size_t at = tag.find("charset");
         if (at == std::string_view::npos) continue;
         at += 7;
-        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\t')) ++at;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\t'))
+            ++at;
         if (at >= tag.size() || tag[at] != '=') continue;
         ++at;
-        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '"' || tag[at] == '\'')) ++at;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '"' || tag[at] == '\''))
+            ++at;
         const size_t from = at;
         while (at < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[at])) || tag[at] == '-' ||
                                    tag[at] == '_' || tag[at] == ':' || tag[at] == '.'))

@@ -13,8 +13,7 @@ namespace publicMethods {
 
 /// A name beside `target` for its temporary copy: "NAME.<pid>-<tag><n>-<attempt>.tmp", the counter
 /// shared by every writer of the process.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt,
-                                      std::string_view tag = {});
+std::filesystem::path temporaryBeside(const std::filesystem::path& target, unsigned attempt, std::string_view tag = {});
 /// Creates `path` for writing in binary, failing when it exists already.
 std::FILE* openExclusive(const std::filesystem::path& path);
 

@@ -9,24 +9,24 @@ namespace {
 
 // Sorted: the elements of the HTML standard, the obsolete ones browsers still parse, svg, math.
 constexpr std::u32string_view kElements[] = {
-    U"a",        U"abbr",     U"acronym",  U"address",  U"applet",     U"area",     U"article",  U"aside",
-    U"audio",    U"b",        U"base",     U"basefont", U"bdi",        U"bdo",      U"bgsound",  U"big",
-    U"blink",    U"blockquote", U"body",   U"br",       U"button",     U"canvas",   U"caption",  U"center",
-    U"cite",     U"code",     U"col",      U"colgroup", U"data",       U"datalist", U"dd",       U"del",
-    U"details",  U"dfn",      U"dialog",   U"dir",      U"div",        U"dl",       U"dt",       U"em",
-    U"embed",    U"fieldset", U"figcaption", U"figure", U"font",       U"footer",   U"form",     U"frame",
-    U"frameset", U"h1",       U"h2",       U"h3",       U"h4",         U"h5",       U"h6",       U"head",
-    U"header",   U"hgroup",   U"hr",       U"html",     U"i",          U"iframe",   U"image",    U"img",
-    U"input",    U"ins",      U"isindex",  U"kbd",      U"keygen",     U"label",    U"legend",   U"li",
-    U"link",     U"listing",  U"main",     U"map",      U"mark",       U"marquee",  U"math",     U"menu",
-    U"menuitem", U"meta",     U"meter",    U"multicol", U"nav",        U"nextid",   U"nobr",     U"noembed",
-    U"noframes", U"noscript", U"object",   U"ol",       U"optgroup",   U"option",   U"output",   U"p",
-    U"param",    U"picture",  U"plaintext", U"pre",     U"progress",   U"q",        U"rb",       U"rp",
-    U"rt",       U"rtc",      U"ruby",     U"s",        U"samp",       U"script",   U"search",   U"section",
-    U"select",   U"slot",     U"small",    U"source",   U"spacer",     U"span",     U"strike",   U"strong",
-    U"style",    U"sub",      U"summary",  U"sup",      U"svg",        U"table",    U"tbody",    U"td",
-    U"template", U"textarea", U"tfoot",    U"th",       U"thead",      U"time",     U"title",    U"tr",
-    U"track",    U"tt",       U"u",        U"ul",       U"var",        U"video",    U"wbr",      U"xmp"};
+    U"a",        U"abbr",       U"acronym",    U"address",  U"applet",   U"area",     U"article", U"aside",
+    U"audio",    U"b",          U"base",       U"basefont", U"bdi",      U"bdo",      U"bgsound", U"big",
+    U"blink",    U"blockquote", U"body",       U"br",       U"button",   U"canvas",   U"caption", U"center",
+    U"cite",     U"code",       U"col",        U"colgroup", U"data",     U"datalist", U"dd",      U"del",
+    U"details",  U"dfn",        U"dialog",     U"dir",      U"div",      U"dl",       U"dt",      U"em",
+    U"embed",    U"fieldset",   U"figcaption", U"figure",   U"font",     U"footer",   U"form",    U"frame",
+    U"frameset", U"h1",         U"h2",         U"h3",       U"h4",       U"h5",       U"h6",      U"head",
+    U"header",   U"hgroup",     U"hr",         U"html",     U"i",        U"iframe",   U"image",   U"img",
+    U"input",    U"ins",        U"isindex",    U"kbd",      U"keygen",   U"label",    U"legend",  U"li",
+    U"link",     U"listing",    U"main",       U"map",      U"mark",     U"marquee",  U"math",    U"menu",
+    U"menuitem", U"meta",       U"meter",      U"multicol", U"nav",      U"nextid",   U"nobr",    U"noembed",
+    U"noframes", U"noscript",   U"object",     U"ol",       U"optgroup", U"option",   U"output",  U"p",
+    U"param",    U"picture",    U"plaintext",  U"pre",      U"progress", U"q",        U"rb",      U"rp",
+    U"rt",       U"rtc",        U"ruby",       U"s",        U"samp",     U"script",   U"search",  U"section",
+    U"select",   U"slot",       U"small",      U"source",   U"spacer",   U"span",     U"strike",  U"strong",
+    U"style",    U"sub",        U"summary",    U"sup",      U"svg",      U"table",    U"tbody",   U"td",
+    U"template", U"textarea",   U"tfoot",      U"th",       U"thead",    U"time",     U"title",   U"tr",
+    U"track",    U"tt",         U"u",          U"ul",       U"var",      U"video",    U"wbr",     U"xmp"};
 static_assert(std::is_sorted(std::begin(kElements), std::end(kElements)));
 
 bool isSpace(char32_t c) {
@@ -71,7 +71,8 @@ bool readTag(std::u32string_view text, size_t lt, Tag& tag) {
         tag.name.push_back(lower(text[i++]));
     if (tag.name.empty() || !isHtmlElementName(tag.name)) return false;
     const std::u32string_view written = text.substr(nameStart, i - nameStart);
-    const bool allUpper = std::all_of(written.begin(), written.end(), [](char32_t c) { return !isAsciiAlpha(c) || isUpper(c); });
+    const bool allUpper =
+        std::all_of(written.begin(), written.end(), [](char32_t c) { return !isAsciiAlpha(c) || isUpper(c); });
     const bool allLower = std::none_of(written.begin(), written.end(), isUpper);
     tag.mixedCase = !allLower && (!allUpper || written.size() == 1);
     const auto skipSpace = [&] {
@@ -106,8 +107,8 @@ bool readTag(std::u32string_view text, size_t lt, Tag& tag) {
                 i = close + 1;
             } else {
                 const size_t from = i;
-                while (i < text.size() && !isSpace(text[i]) && text[i] != U'>' && text[i] != U'"' &&
-                       text[i] != U'\'' && text[i] != U'<' && text[i] != U'=' && text[i] != U'`')
+                while (i < text.size() && !isSpace(text[i]) && text[i] != U'>' && text[i] != U'"' && text[i] != U'\'' &&
+                       text[i] != U'<' && text[i] != U'=' && text[i] != U'`')
                     ++i;
                 if (i == from) return false;
             }

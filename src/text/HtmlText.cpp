@@ -28,19 +28,19 @@ template <size_t N> bool oneOf(std::u32string_view name, const std::u32string_vi
 // Elements a browser does not render (display:none in its own style sheet, or content it
 // replaces: the fallback of media and frames, the value of a text area).
 constexpr std::u32string_view kNotRendered[] = {
-    U"head",   U"title",   U"script", U"style",  U"template", U"noscript", U"meta",     U"link",
-    U"base",   U"datalist", U"param", U"rp",     U"area",     U"iframe",   U"noembed",  U"noframes",
-    U"audio",  U"video",   U"canvas", U"textarea", U"frameset", U"frame",  U"desc",     U"metadata"};
+    U"head",  U"title",    U"script", U"style",    U"template", U"noscript", U"meta",    U"link",
+    U"base",  U"datalist", U"param",  U"rp",       U"area",     U"iframe",   U"noembed", U"noframes",
+    U"audio", U"video",    U"canvas", U"textarea", U"frameset", U"frame",    U"desc",    U"metadata"};
 
 // Block-level boxes of a browser's own style sheet.
 constexpr std::u32string_view kBlocks[] = {
-    U"address", U"article", U"aside",   U"blockquote", U"body",    U"caption",  U"center",   U"dd",
-    U"details", U"dialog",  U"dir",     U"div",        U"dl",      U"dt",       U"fieldset", U"figcaption",
-    U"figure",  U"footer",  U"form",    U"h1",         U"h2",      U"h3",       U"h4",       U"h5",
-    U"h6",      U"header",  U"hgroup",  U"hr",         U"html",    U"legend",   U"li",       U"listing",
+    U"address", U"article", U"aside",   U"blockquote", U"body",     U"caption", U"center",    U"dd",
+    U"details", U"dialog",  U"dir",     U"div",        U"dl",       U"dt",      U"fieldset",  U"figcaption",
+    U"figure",  U"footer",  U"form",    U"h1",         U"h2",       U"h3",      U"h4",        U"h5",
+    U"h6",      U"header",  U"hgroup",  U"hr",         U"html",     U"legend",  U"li",        U"listing",
     U"main",    U"menu",    U"nav",     U"ol",         U"optgroup", U"option",  U"plaintext", U"pre",
-    U"search",  U"section", U"summary", U"table",      U"ul",      U"xmp",
-    U"text"}; // SVG text is laid out as a block of its own
+    U"search",  U"section", U"summary", U"table",      U"ul",       U"xmp",     U"text"}; // SVG text is laid out as a
+                                                                                          // block of its own
 
 // Elements a page's head holds; anything else before the body starts the body in a browser.
 constexpr std::u32string_view kHeadContent[] = {U"base",     U"basefont", U"bgsound", U"link",  U"meta",
@@ -229,7 +229,8 @@ private:
             closeNearest({U"tr"}, {U"table"});
         else if (name == U"option")
             closeNearest({U"option"}, {U"select", U"datalist", U"optgroup"});
-        if (top() && top()->name == U"p" && (name == U"p" || defaultDisplay(name) == Display::Block)) closeTo(stack_.size() - 1);
+        if (top() && top()->name == U"p" && (name == U"p" || defaultDisplay(name) == Display::Block))
+            closeTo(stack_.size() - 1);
     }
 
     void startTag(const Token& token) {
@@ -256,7 +257,8 @@ private:
             open.table = parent->table;
             open.hidden = parent->hidden || (parent->closedDetails && name != U"summary");
         }
-        if (name == U"pre" || name == U"listing" || name == U"xmp" || name == U"plaintext") open.space = Space::Preserve;
+        if (name == U"pre" || name == U"listing" || name == U"xmp" || name == U"plaintext")
+            open.space = Space::Preserve;
         const bool isOpen = std::any_of(token.attributes.begin(), token.attributes.end(),
                                         [](const Attribute& a) { return a.name == U"open"; });
         if (name == U"details") open.closedDetails = !isOpen;
@@ -288,7 +290,6 @@ private:
                 int& rows = open.table == kNone ? looseRows_ : stack_[open.table].rows;
                 if (rows++ > 0) literal(U'\n');
                 blank_ = lineHasContent_ = false;
-                open.row = stack_.size();
                 break;
             }
             case Display::Cell: {
@@ -389,7 +390,7 @@ private:
     bool blank_ = false;          // collapsed white space waiting for content on the same line
     bool lineHasContent_ = false; // the current line holds content (a blank may follow it)
     bool bodySeen_ = false;
-    bool freshPre_ = false; // the last token was a pre start tag
+    bool freshPre_ = false;              // the last token was a pre start tag
     int looseRows_ = 0, looseCells_ = 0; // rows and cells outside any table or row
 };
 

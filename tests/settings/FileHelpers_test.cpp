@@ -223,16 +223,19 @@ TEST(DecodeText, ValidUtf8IsUtf8) {
 
 TEST(DecodeText, LegacyBytesGoToTheDetector) {
     // GBK and UTF-16 without a mark are no UTF-8 (a NUL byte is valid UTF-8 but means UTF-16).
-    const std::string gbk = publicMethods::encodeText(
-        U"这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n", "GBK").bytes;
+    const std::string gbk =
+        publicMethods::encodeText(U"这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n",
+                                  "GBK")
+            .bytes;
     DecodedText decoded = decodeText(gbk);
     EXPECT_NE(decoded.encoding, "utf-8");
     EXPECT_TRUE(decoded.fits);
     EXPECT_EQ(decoded.text, U"这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n");
     EXPECT_NE(detectCode(std::string("a\0b\0c\0", 6)), "utf-8");
     // A page in a legacy charset it declares is read in that charset, as a browser reads it.
-    const std::string latin2 = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-2\">"
-                               "</head><body><p>\xEC\xB9\xE8\xF8</p></body></html>";
+    const std::string latin2 =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-2\">"
+        "</head><body><p>\xEC\xB9\xE8\xF8</p></body></html>";
     decoded = decodeText(latin2);
     EXPECT_TRUE(decoded.fits);
     EXPECT_NE(decoded.text.find(U"ěščř"), std::u32string::npos) << decoded.encoding;
@@ -247,10 +250,16 @@ TEST(LeftoverTemporaries, OnlyOurAtomicWritesAreRemoved) {
     TempFolder folder;
     const std::vector<std::string> ours = {".record.xlsx.0a1b2c3d4e5f.tmp", ".quarrion-00ff00ff00ff.xlsx.tmp",
                                            "record.txt.4242-0-0.tmp", "export.txt.1-22-3.tmp"};
-    const std::vector<std::string> others = {"record.xlsx",          "record.txt",         "notes.tmp",
-                                             ".other.xlsx.0A1B2C3D4E5F.tmp", ".record.xlsx.abc.tmp",
-                                             "record.txt.4242-0.tmp", "record.txt.a-0-0.tmp", ".tmp",
-                                             ".quarrion-00ff00ff00f.xlsx.tmp", ".quarrion-00ff00ff00fg.xlsx.tmp",
+    const std::vector<std::string> others = {"record.xlsx",
+                                             "record.txt",
+                                             "notes.tmp",
+                                             ".other.xlsx.0A1B2C3D4E5F.tmp",
+                                             ".record.xlsx.abc.tmp",
+                                             "record.txt.4242-0.tmp",
+                                             "record.txt.a-0-0.tmp",
+                                             ".tmp",
+                                             ".quarrion-00ff00ff00f.xlsx.tmp",
+                                             ".quarrion-00ff00ff00fg.xlsx.tmp",
                                              "system.db"};
     for (const auto& name : ours)
         TempFolder::write(folder / name, "left by a crash");

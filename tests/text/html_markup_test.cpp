@@ -74,7 +74,8 @@ TEST(LooksLikeHtml, HtmlSourcesAndFragments) {
         {"a page's source",
          U"<!DOCTYPE html>\n<html lang=\"en\">\n<head><title>x</title></head>\n<body><p>Hi</p></body>\n</html>"},
         {"a doctype in any case", U"<!doctype HTML>\ntext"},
-        {"an old doctype", U"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\ntext\nmore\nmore\nmore\nmore\nmore\nmore\nend"},
+        {"an old doctype",
+         U"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\ntext\nmore\nmore\nmore\nmore\nmore\nmore\nend"},
         {"a fragment copied as text", U"<div class=\"post\"><p>第一段</p><p>第二段</p></div>"},
         {"one line break in a sentence", U"第一句<br>第二句"},
         {"a self-closing line break after a word", U"line one<br/>line two"},
@@ -96,7 +97,8 @@ TEST(LooksLikeHtml, HtmlSourcesAndFragments) {
         {"a copied code block",
          U"<pre style=\"white-space: pre-wrap\">int main() {\n  a();\n  b();\n  c();\n  d();\n  e();\n  f();\n"
          U"  g();\n  return 0;\n}</pre>\n"},
-        {"a page's start alone", U"<html>\nsome text\nmore text\nand more\nand more\nand more\nand more\nand more\nend"},
+        {"a page's start alone",
+         U"<html>\nsome text\nmore text\nand more\nand more\nand more\nand more\nand more\nend"},
     };
     for (const Case& c : sources)
         EXPECT_TRUE(html::looksLikeHtml(c.text)) << c.what;

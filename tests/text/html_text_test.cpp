@@ -35,7 +35,8 @@ void check(const std::vector<Case>& cases) {
 
 TEST(RenderedText, CharacterReferencesAreDecodedOnce) {
     check({
-        {"text", U"<p>&lt;b&gt; &amp;amp; &amp;lt; &#x4E2D;&#25991; &copy &notit;</p>", U"<b> &amp; &lt; 中文 © ¬it;\n"},
+        {"text", U"<p>&lt;b&gt; &amp;amp; &amp;lt; &#x4E2D;&#25991; &copy &notit;</p>",
+         U"<b> &amp; &lt; 中文 © ¬it;\n"},
         {"a page's body", U"<html><body>Tom &amp; Jerry &lt;3</body></html>", U"Tom & Jerry <3\n"},
         {"a fragment without a body", U"a &amp; b <i>c</i>", U"a & b c"},
         {"a no-break space is a blank", U"<p>a&nbsp;&nbsp;b</p>", U"a  b\n"},
@@ -58,19 +59,17 @@ TEST(RenderedText, HiddenElementsGoEachOnItsOwn) {
         {"script text that looks like tags",
          U"<body>a<script>if (x<y) z='</p>';</script>b<style>p{color:red}</style>c</body>", U"abc\n"},
         {"template, noscript, title", U"<title>T</title><template><p>t</p></template><noscript>n</noscript>v", U"v"},
-        {"the head of a page", U"<html><head><title>T</title><style>b{}</style></head><body>x</body></html>",
-         U"x\n"},
+        {"the head of a page", U"<html><head><title>T</title><style>b{}</style></head><body>x</body></html>", U"x\n"},
         {"hidden attribute and inline display:none",
-         U"<p hidden>h</p><div style=\"display:none\">n</div><span style=\"DISPLAY: None !important\">s</span>v",
-         U"v"},
+         U"<p hidden>h</p><div style=\"display:none\">n</div><span style=\"DISPLAY: None !important\">s</span>v", U"v"},
         {"inside a hidden element nothing shows", U"<div hidden><p>a</p><div style='display:block'>b</div></div>c",
          U"c"},
         {"a closed details shows its summary", U"<details><summary>S</summary>body</details>x", U"S\nx"},
         {"an open details shows all", U"<details open><summary>S</summary>body</details>", U"S\nbody\n"},
         {"media fallback and form values", U"a<video>v</video><textarea>t</textarea><input value=i>b", U"ab"},
         {"an image is its alternative text, as a copy writes it", U"a<img alt=\"m n\"><img src=x.png>b", U"am nb"},
-        {"an absolute block starts no line", U"<h3>Title<span style=\"position: absolute; display: block\">#</span></h3>",
-         U"Title#\n"},
+        {"an absolute block starts no line",
+         U"<h3>Title<span style=\"position: absolute; display: block\">#</span></h3>", U"Title#\n"},
     });
 }
 
@@ -78,10 +77,9 @@ TEST(RenderedText, BlocksBreakLinesAndInlineElementsDoNot) {
     check({
         {"paragraphs get a blank line between", U"<p>a</p><p>b</p>", U"a\n\nb\n"},
         {"table cells a tab, rows a line",
-         U"<table><tr><th>h1</th> <th>h2</th></tr>\n<tr><td> c1 </td><td>c2</td></tr></table>",
-         U"h1\th2\nc1\tc2\n"},
-        {"rows across head and body", U"<table><thead><tr><td>a</td></tr></thead><tbody><tr><td>b</td></tr></tbody></table>",
-         U"a\nb\n"},
+         U"<table><tr><th>h1</th> <th>h2</th></tr>\n<tr><td> c1 </td><td>c2</td></tr></table>", U"h1\th2\nc1\tc2\n"},
+        {"rows across head and body",
+         U"<table><thead><tr><td>a</td></tr></thead><tbody><tr><td>b</td></tr></tbody></table>", U"a\nb\n"},
         {"cells and rows without end tags", U"<table><tr><td>a<td>b<tr><td>c<td>d</table>", U"a\tb\nc\td\n"},
         {"definition lists", U"<dl><dt>term</dt><dd>def</dd></dl>", U"term\ndef\n"},
         {"list items", U"<ol><li>1</li><li>2</li></ol>x<ul><li>a<li>b</ul>", U"1\n2\nx\na\nb\n"},
@@ -93,8 +91,8 @@ TEST(RenderedText, BlocksBreakLinesAndInlineElementsDoNot) {
         {"pre and path are not p", U"a<pre>x</pre>y<svg><path d=\"M0\"></path></svg>z", U"a\nx\nyz"},
         {"line-break tags", U"<BR>a<br/>b</br>c", U"\na\nb\nc"},
         {"white space at line starts and ends goes", U"<div>  a  \n  b  </div>  <div> c </div>", U"a b\nc\n"},
-        {"a style attribute makes a block", U"<span style=\"display: block\">a</span>b<div style=display:inline>c</div>d",
-         U"a\nbcd"},
+        {"a style attribute makes a block",
+         U"<span style=\"display: block\">a</span>b<div style=display:inline>c</div>d", U"a\nbcd"},
         {"a horizontal rule", U"a<hr>b", U"a\nb"},
     });
 }
