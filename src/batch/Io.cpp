@@ -163,8 +163,11 @@ std::optional<std::u32string> readInput(const Input& input, const std::string& e
             return std::nullopt;
         }
     }
-    return publicMethods::decodeTextBytes(bytes, encoding.empty() ? publicMethods::detectCode(bytes)
-                                                                  : decodingOf(encoding, bytes));
+    publicMethods::DecodedText decoded = publicMethods::decodeText(bytes, encoding.empty() ? encoding : decodingOf(encoding, bytes));
+    if (!decoded.fits)
+        complain(input.shown + (encoding.empty() ? ": fits no known encoding" : ": is not valid " + encoding) +
+                 "; read as UTF-8 without the bytes that are not");
+    return std::move(decoded.text);
 }
 
 std::unique_ptr<Output> Output::open(const std::optional<std::string>& path, std::string encoding, bool crlf) {

@@ -116,10 +116,6 @@ inline constexpr std::array<std::string_view, 5> LIST_STR_COMBOBOX_PASSWORD = {"
                                                                                "解压密码", "密码"};
 
 // ---- text ---------------------------------------------------------------------------------------
-// Elements whose whole span goes in the HTML cleanup, and tags that become line feeds (prefixes).
-inline constexpr std::array<std::u32string_view, 3> STRS_HTML_TAGS_NOT_TEXT = {U"script", U"head", U"style"};
-inline constexpr std::array<std::u32string_view, 8> STRS_HTML_TAGS_ENTER = {
-    U"/h\\d", U"/p", U"/?br", U"/tr", U"/li", U"/ul", U"/div", U"/span"};
 inline constexpr std::array<std::string_view, 4> LIST_STR_COMBOBOX_CONNECT = {"直接连接", "确保换行", "添加空行",
                                                                                "插入字符"};
 inline constexpr std::array<std::string_view, 9> LIST_STR_COMBOBOX_INDEX = {

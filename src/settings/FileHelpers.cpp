@@ -7,6 +7,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -314,7 +315,50 @@ WriteResult saveTextFile(const std::filesystem::path& path, std::u16string_view 
         path, [&](const ByteSink& sink) { return encodeInPieces(text, encoding, true, lineFeedAfter, sink); });
 }
 
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The charset an HTML page declares in a meta element of its first 1024 bytes ("<meta
+// charset=…>" or the content of an http-equiv), as a browser's prescan finds it; empty when none.
+std::string declaredCharset(std::string_view bytes) {
+    std::string head(bytes.substr(0, 1024));
+    std::transform(head.begin(), head.end(), head.begin(), lowerAscii);
+    for (size_t meta = head.find("<meta"); meta != std::string::npos; meta = head.find("<meta", meta + 5)) {
+        const size_t end = head.find('>', meta);
+        const std::string_view tag = std::string_view(head).substr(meta, end == std::string::npos ? end : end - meta);
+        size_t at = tag.find("charset");
+        if (at == std::string_view::npos) continue;
+        at += 7;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '\t'))
+            ++at;
+        if (at >= tag.size() || tag[at] != '=') continue;
+        ++at;
+        while (at < tag.size() && (tag[at] == ' ' || tag[at] == '"' || tag[at] == '\''))
+            ++at;
+        const size_t from = at;
+        while (at < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[at])) || tag[at] == '-' ||
+                                   tag[at] == '_' || tag[at] == ':' || tag[at] == '.'))
+            ++at;
+        if (at > from) return std::string(tag.substr(from, at - from));
+    }
+    return {};
+}
+
+} // namespace
+
 std::string detectCode(std::string_view bytes) {
+    // Valid UTF-8 is UTF-8: the detector, shown a few emoji ahead of the text, can take it for a
+    // single-byte charset and garble every character. It decides only among the legacy encodings.
+    // NUL bytes are valid UTF-8 but mean UTF-16 or UTF-32 text, which the detector knows.
+    if (bytes.find('\0') == std::string_view::npos && utf::isValidUtf8(bytes)) return "utf-8";
+    // A page that names its legacy charset is in it, as a browser reads it.
+    if (std::string declared = declaredCharset(bytes); !declared.empty() && !isUtf8Name(declared)) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (openConverter(declared, status)) return declared;
+    }
     uchardet_t detector = uchardet_new();
     if (!detector) return "utf-8";
     std::string name;
@@ -332,14 +376,22 @@ std::string detectFileCode(const std::filesystem::path& path) {
     return detectCode(bytes);
 }
 
-std::u32string decodeTextBytes(std::string_view bytes, std::string_view encoding) {
-    if (auto text = decodeStrict(bytes, std::string(encoding))) {
+DecodedText decodeText(std::string_view bytes, std::string_view encoding) {
+    DecodedText result;
+    result.encoding = encoding.empty() ? detectCode(bytes) : std::string(encoding);
+    if (auto text = decodeStrict(bytes, result.encoding)) {
         if (!text->empty() && text->front() == U'\uFEFF') text->erase(0, 1);
-        return normaliseLineBreaks(*text);
+        result.text = normaliseLineBreaks(*text);
+        return result;
     }
-    std::u32string text = decodeUtf8Dropping(bytes);
-    if (!text.empty() && text.front() == U'\uFEFF') text.erase(0, 1);
-    return text;
+    result.fits = false;
+    result.text = decodeUtf8Dropping(bytes);
+    if (!result.text.empty() && result.text.front() == U'\uFEFF') result.text.erase(0, 1);
+    return result;
+}
+
+std::u32string decodeTextBytes(std::string_view bytes, std::string_view encoding) {
+    return decodeText(bytes, encoding.empty() ? std::string_view("utf-8") : encoding).text;
 }
 
 ReadResult getTextfileContent(const std::filesystem::path& path) {
@@ -349,7 +401,7 @@ ReadResult getTextfileContent(const std::filesystem::path& path) {
         result.ok = false;
         return result;
     }
-    result.text = decodeTextBytes(bytes, detectCode(bytes));
+    result.text = decodeText(bytes).text;
     return result;
 }
 

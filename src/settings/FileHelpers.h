@@ -43,7 +43,8 @@ WriteResult saveTextFile(const std::filesystem::path& path, std::u32string_view 
 WriteResult saveTextFile(const std::filesystem::path& path, std::u16string_view text,
                          std::string_view encoding = "UTF-8", bool lineFeedAfter = false);
 
-/// The encoding the detector guesses for the bytes, "utf-8" when it gives no answer.
+/// "utf-8" for bytes that are valid UTF-8 (with or without a byte-order mark, no NUL byte);
+/// otherwise the legacy encoding the detector guesses, "utf-8" when it gives no answer.
 std::string detectCode(std::string_view bytes);
 /// detectFileCode: detectCode() of the file's bytes ("utf-8" also when the file cannot be read).
 std::string detectFileCode(const std::filesystem::path& path);
@@ -52,6 +53,17 @@ std::string detectFileCode(const std::filesystem::path& path);
 /// (a leading byte-order mark dropped); when they do not decode in it (or it is unknown), the
 /// valid UTF-8 sequences of the bytes with line breaks as they are.
 std::u32string decodeTextBytes(std::string_view bytes, std::string_view encoding);
+
+/// Bytes decoded by decodeText().
+struct DecodedText {
+    std::u32string text;
+    std::string encoding; ///< the encoding given, or the one detectCode() chose
+    bool fits = true;     ///< false when the bytes do not decode in it: `text` is then their valid UTF-8
+};
+
+/// decodeTextBytes() in `encoding`, or in detectCode()'s encoding when it is empty, saying
+/// whether the bytes fit it.
+DecodedText decodeText(std::string_view bytes, std::string_view encoding = {});
 
 /// A text file read back, or why it could not be read.
 struct ReadResult {

@@ -9,13 +9,11 @@
 
 namespace text {
 
-/// HTML to text: a page's body (as the parser writes it back) or the fragment as it is, with
-/// script, head and style spans removed, white space collapsed to single blanks, the end tags of
-/// block elements and line-break tags turned into line feeds and every other tag removed.
+/// HTML to text: the text a browser shows for a page or a fragment (html::renderedText).
 std::u32string getHtml2Text(std::u32string_view html);
 
-/// Whether the text holds HTML markup: a start tag, an end tag, a comment or a declaration
-/// ("<" then a letter, "</" then a letter, or "<!"). A "<" followed by anything else is text.
+/// Whether the text is HTML a browser would render (html::looksLikeHtml): plain text that only
+/// mentions "<stdio.h>", "Vec<T>" or "<neil@example.org>" is not.
 bool hasHtmlMarkup(std::u32string_view text);
 
 /// Steps 1 to 3: HTML to text, blank lines, white space at line starts (each when on). A text

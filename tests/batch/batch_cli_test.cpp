@@ -232,6 +232,24 @@ TEST_F(BatchTest, InputsAreFilesFoldersAndStandardInput) {
     EXPECT_NE(r.err.find("quarrion-batch: nosuch.txt: no such file"), std::string::npos) << r.err;
 }
 
+TEST_F(BatchTest, InputsAreReadInTheirEncoding) {
+    // UTF-8 that opens with emoji stays UTF-8, the code after the link included.
+    write("emoji.txt", "\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5"
+                       "\xF0\x9F\x94\xA5\nhttps://h.test/s/fire \xE6\x8F\x90\xE5\x8F\x96\xE7\xA0\x81\xEF\xBC\x9A"
+                       "F1r3\n");
+    Outcome r = run({"text", "emoji.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "🔥🔥🔥🔥🔥🔥\nhttps://h.test/s/fire 提取码：F1r3\n\n");
+    EXPECT_EQ(r.err, "");
+    r = run({"links", "--db", db, "--rule", "测试盘", "--no-header", "emoji.txt"});
+    EXPECT_EQ(r.out, "1\thttps://h.test/s/fire\tF1r3\t🔥🔥🔥🔥🔥🔥\t测试盘\temoji.txt\n") << r.err;
+    // Bytes that fit no encoding are said to, on standard error; what is valid UTF-8 is kept.
+    write("broken.txt", "abc\xFF\xFE\xFF\x80\x80 \xE4\xB8\xAD\n");
+    r = run({"text", "--input-encoding", "UTF-8", "broken.txt"});
+    EXPECT_EQ(r.out, "abc 中\n\n");
+    EXPECT_NE(r.err.find("quarrion-batch: broken.txt: is not valid UTF-8"), std::string::npos) << r.err;
+}
+
 TEST_F(BatchTest, TextRunsTheTextModePipeline) {
     write("a.html", "<html><head><title>t</title></head><body><p>第一段</p>\n<p>第二段 &amp; 更多</p></body></html>");
     write("b.txt", "行一\n\n  行二\n");
@@ -242,9 +260,9 @@ TEST_F(BatchTest, TextRunsTheTextModePipeline) {
     };
     const std::vector<Case> cases = {
         // an .html file is cleaned, a plain one keeps its lines (blank line and indent dropped)
-        {{"text", "a.html", "b.txt"}, "第一段\n第二段 &amp; 更多\n行一\n行二\n\n"},
-        // --html cleans plain text too: its lines join with blanks, the final line feed one too
-        {{"text", "--html", "b.txt"}, "行一 行二 \n"},
+        {{"text", "a.html", "b.txt"}, "第一段\n第二段 & 更多\n行一\n行二\n\n"},
+        // --html cleans plain text too: its lines join with blanks, as a browser shows them
+        {{"text", "--html", "b.txt"}, "行一 行二\n"},
         {{"text", "--no-html", "--keep-blank-lines", "--keep-indent", "b.txt"}, "行一\n\n  行二\n\n"},
         // numbered and joined as captures in the text box
         {{"text", "--index", "第1章", "--join", "newline", "b.txt", "b.txt"}, "\n第1章行一\n行二\n第2章行一\n行二\n\n"},

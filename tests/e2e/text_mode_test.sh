@@ -33,7 +33,7 @@ import sys
 data = open(sys.argv[1], encoding="utf-8", newline="").read()
 assert "\r\n" in data, f"line feeds are not written as CR LF: {data!r}"
 text = data.replace("\r\n", "\n")
-expected = "(1) Title\nfirst alpha\n(2) Tom &amp; Jerry\n"
+expected = "(1) Title\nfirst alpha\n(2) Tom & Jerry\n"
 assert text.startswith(expected), f"unexpected text box: {text!r}"
 assert "var x" not in text and "<" not in text, f"markup left in the text box: {text!r}"
 print("1 passed, 0 failed")

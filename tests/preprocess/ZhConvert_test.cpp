@@ -144,6 +144,49 @@ TEST(ZhConvert, TraditionalZhuStaysInItsPhrases) {
         EXPECT_EQ(convertT2S(c.hant), c.hans);
 }
 
+// Words where 著 reads zhù that the dictionaries lack: kept in both spellings, in running text too.
+TEST(ZhConvert, TraditionalZhuWordsOfOurOwn) {
+    struct Case {
+        std::u32string hant, hans;
+    } const cases[] = {
+        {U"原著", U"原著"},
+        {U"專著", U"专著"},
+        {U"編著", U"编著"},
+        {U"譯著", U"译著"},
+        {U"論著", U"论著"},
+        {U"遺著", U"遗著"},
+        {U"新著", U"新著"},
+        {U"拙著", U"拙著"},
+        {U"土著", U"土著"},
+        {U"卓著", U"卓著"},
+        {U"撰著", U"撰著"},
+        {U"大著", U"大著"},
+        {U"彰著", U"彰著"},
+        {U"著聞", U"著闻"},
+        {U"這部電影改編自同名原著。", U"这部电影改编自同名原著。"},
+        {U"他編著的專著由土著居民譯著成書。", U"他编著的专著由土著居民译著成书。"},
+        {U"功勳卓著，以孝著聞", U"功勋卓著，以孝著闻"},
+        {U"专著和编著", U"专著和编著"}, // already simplified
+        {U"拿著原稿", U"拿着原稿"},     // 著 as the aspect particle still converts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertT2S(c.hant), c.hans);
+}
+
+// A phrase longer than four characters wins over the shorter phrases it holds.
+TEST(ZhConvert, LongestPhraseWins) {
+    struct Case {
+        std::u32string hans, hant;
+    } const cases[] = {
+        {U"毛里塔尼亚", U"毛里塔尼亞"}, // not 毛裏 + 塔尼亞
+        {U"调制解调器", U"調制解調器"}, // not 調製 + 解調器
+        {U"买了一台调制解调器", U"買了一臺調制解調器"},
+        {U"调制", U"調製"}, // the shorter phrase alone keeps its own rendering
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertS2T(c.hans), c.hant);
+}
+
 TEST(ZhConvert, WordsAfterAPhraseKeepTheirCut) {
     EXPECT_EQ(convertS2T(U"该桌面条目文件"), U"該桌面條目文件");
     EXPECT_EQ(convertS2T(U"章鱼合并不能在一起"), U"章魚合併不能在一起");

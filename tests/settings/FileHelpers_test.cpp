@@ -202,6 +202,50 @@ TEST(DetectCode, NoAnswerGivesUtf8) {
     EXPECT_EQ(detectCode(""), "utf-8");
 }
 
+// A post that opens with emoji (four-byte sequences a single-byte charset also "decodes"), then a
+// link and its code: valid UTF-8 is read as UTF-8 whatever the detector would guess.
+TEST(DecodeText, ValidUtf8IsUtf8) {
+    const std::string post = "\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5\xF0\x9F\x94\xA5"
+                             "\xF0\x9F\x94\xA5\n"
+                             "https://pan.quark.cn/s/1a2b3c4d5e6f\n\xE6\x8F\x90\xE5\x8F\x96\xE7\xA0\x81\xEF\xBC\x9A"
+                             "Ab3x\n";
+    const std::u32string text = U"🔥🔥🔥🔥🔥🔥\nhttps://pan.quark.cn/s/1a2b3c4d5e6f\n提取码：Ab3x\n";
+    for (const std::string& bytes : {post, "\xEF\xBB\xBF" + post}) {
+        EXPECT_EQ(detectCode(bytes), "utf-8");
+        const DecodedText decoded = decodeText(bytes);
+        EXPECT_TRUE(decoded.fits);
+        EXPECT_EQ(decoded.text, text);
+    }
+    TempFolder folder;
+    TempFolder::write(folder / "post.txt", post);
+    EXPECT_EQ(getTextfileContent(folder / "post.txt").text, text);
+}
+
+TEST(DecodeText, LegacyBytesGoToTheDetector) {
+    // GBK and UTF-16 without a mark are no UTF-8 (a NUL byte is valid UTF-8 but means UTF-16).
+    const std::string gbk =
+        publicMethods::encodeText(U"这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n",
+                                  "GBK")
+            .bytes;
+    DecodedText decoded = decodeText(gbk);
+    EXPECT_NE(decoded.encoding, "utf-8");
+    EXPECT_TRUE(decoded.fits);
+    EXPECT_EQ(decoded.text, U"这是一个用简体中文写成的测试文件，里面有足够多的汉字，好让编码检测器作出判断。\n");
+    EXPECT_NE(detectCode(std::string("a\0b\0c\0", 6)), "utf-8");
+    // A page in a legacy charset it declares is read in that charset, as a browser reads it.
+    const std::string latin2 =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-2\">"
+        "</head><body><p>\xEC\xB9\xE8\xF8</p></body></html>";
+    decoded = decodeText(latin2);
+    EXPECT_TRUE(decoded.fits);
+    EXPECT_NE(decoded.text.find(U"ěščř"), std::u32string::npos) << decoded.encoding;
+    EXPECT_EQ(decodeText("<meta charset='gbk'>\xD6\xD0\xCE\xC4").text, U"<meta charset='gbk'>中文");
+    // Bytes the named encoding cannot decode do not fit it; their valid UTF-8 comes back.
+    decoded = decodeText("ok\xFF\xE4\xB8\xAD", "UTF-8");
+    EXPECT_FALSE(decoded.fits);
+    EXPECT_EQ(decoded.text, U"ok中");
+}
+
 TEST(LeftoverTemporaries, OnlyOurAtomicWritesAreRemoved) {
     TempFolder folder;
     const std::vector<std::string> ours = {".record.xlsx.0a1b2c3d4e5f.tmp", ".quarrion-00ff00ff00ff.xlsx.tmp",

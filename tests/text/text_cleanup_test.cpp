@@ -23,6 +23,8 @@ CleanupOptions only(bool html, bool blank, bool indent) {
 
 } // namespace
 
+// The shapes of markup have their fixtures beside the renderer; here, the cases the cleanup's
+// callers rely on.
 TEST(Html2Text, CleanupCases) {
     struct Case {
         const char* what;
@@ -30,33 +32,18 @@ TEST(Html2Text, CleanupCases) {
     };
     const Case cases[] = {
         {"two lines without tags", U"line one\nline two", U"line one line two"},
-        {"two paragraphs, no body", U"<p>a</p><p>b</p>", U"a\nb\n"},
-        {"greedy script span", U"<script>x</script>keep<SCRIPT type=a>y</script>rest", U"rest"},
-        {"head prefix opens a match", U"<header>h</header>mid</head>tail", U"tail"},
-        {"style span", U"a<style>p{}</style>b", U"ab"},
-        {"script without end tag stays", U"<script>x", U"x"},
-        {"three line-break tags", U"<BR>a<br/>b</SpAn>c", U"\na\nb\nc"},
-        {"block end tags and prefixes", U"<h1>t</h1><ul><li>1</li></ul><div>d</div><pre>p</pre>", U"t\n1\n\nd\np\n"},
-        {"other tags vanish", U"<a href='x'>link</a> <b>bold</b>", U"link bold"},
-        {"tag spanning lines", U"a<span\nclass=x>b", U"ab"},
-        {"white space runs become one blank", U"  a \t\u3000\r\n b  ", U" a b "},
-        {"< without >", U"a < b", U"a < b"},
-        {"< after the last >", U"<b>x</b> 1<2", U"x 1<2"},
-        {"references outside a body are not decoded", U"a &amp; b &lt;i&gt;", U"a &amp; b &lt;i&gt;"},
-        {"body ampersand is escaped", U"<html><head><title>T</title></head><BODY>Tom &amp; Jerry & co</body></html>",
-         U"Tom &amp; Jerry &amp; co"},
-        {"body references decoded", U"<body>&nbsp;x&lt;y&gt;&copy;</body>", U" x&lt;y&gt;\u00A9"},
-        {"body drops what lies outside it", U"before<body><p>in</p></body>after", U"in\n"},
-        {"unclosed body gets its end tag", U"<body><div>a", U"a\n"},
-        {"comment closed by --!>", U"<body><!-- note --!><p>a</p><!-- x --></body>", U"a\n"},
-        {"quote never closed at the end of a page", U"<body><p>a</p><p class=\"x>yyy</p>\n</body></html>", U"a\n"},
+        {"two paragraphs, no body", U"<p>a</p><p>b</p>", U"a\n\nb\n"},
+        {"each script on its own", U"<script>x</script>keep<SCRIPT type=a>y</script>rest", U"keeprest"},
+        {"header is no head", U"<header>h</header>mid</head>tail", U"h\nmidtail"},
+        {"three line-break tags", U"<BR>a<br/>b</SpAn>c", U"\na\nbc"},
+        {"block end tags, pre no p", U"<h1>t</h1><ul><li>1</li></ul><div>d</div><pre>p</pre>", U"t\n1\nd\np\n"},
+        {"white space runs become one blank", U"  a \t\r\n b  ", U"a b"},
+        {"references are decoded", U"a &amp; b &lt;i&gt;", U"a & b <i>"},
+        {"a page's ampersand", U"<html><head><title>T</title></head><BODY>Tom &amp; Jerry & co</body></html>",
+         U"Tom & Jerry & co\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(getHtml2Text(c.in), c.out) << c.what << ": " << u8(getHtml2Text(c.in));
-}
-
-TEST(Html2Text, BodyScriptIsRemovedWithItsContent) {
-    EXPECT_EQ(getHtml2Text(U"<body>a<script>if (x<y) z='</p>';</script>b</body>"), U"ab");
 }
 
 TEST(TextCleanup, BlankLinesAndIndents) {
@@ -91,12 +78,13 @@ TEST(TextCleanup, HtmlStepOnlyForTextsWithMarkup) {
         {"a lone less-than sign", U"a < b\nc > d", U"a < b\nc > d", false},
         {"less-than before a digit or a Han character", U"1<2\n<中文>", U"1<2\n<中文>", false},
         {"a slash without a name", U"</ 3\n", U"</ 3\n", false},
-        {"a start tag", U"x<y>z\nw", U"xz w", true},
-        {"a single line break", U"a\n<br>b", U"a \nb", true},
-        {"an end tag", U"a\n</span>", U"a \n", true},
-        {"a comment", U"a\n<!-- c -->b", U"a b", true},
-        {"a doctype", U"<!DOCTYPE html>\nx", U" x", true},
-        {"a start tag cut off at the end", U"a\nb <i", U"a b <i", true},
+        {"a header name", U"第一行\n#include <stdio.h>\n第三行\n", U"第一行\n#include <stdio.h>\n第三行\n", false},
+        {"a name that is no element", U"x<y>z\nw", U"x<y>z\nw", false},
+        {"a Markdown comment", U"a\n<!-- c -->b", U"a\n<!-- c -->b", false},
+        {"a start tag cut off at the end", U"a\nb <i", U"a\nb <i", false},
+        {"a single line break", U"a\n<br>b", U"a\nb", true},
+        {"an end tag", U"a\n</span>", U"a", true},
+        {"a doctype", U"<!DOCTYPE html>\nx", U"x", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hasHtmlMarkup(c.in), c.markup) << c.what;
