@@ -19,14 +19,19 @@ constexpr std::u32string_view kMark = U"[*`\"'“”‘’「」『』【】〔�
 // A label digit ("提取码1：") or a note in brackets ("(区分大小写)") between keyword and colon;
 // brackets holding nothing but value characters are a wrapped value, not a note.
 constexpr std::u32string_view kNote =
-    U"(?>(?:\\s{0,3}(?:[0-9]{1,2}(?=\\s*[:：])"
+    U"(?>(?:\\h{0,3}(?:[0-9]{1,2}(?=\\h*[:：])"
     U"|[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）]))?)";
 // After a Chinese keyword the note may also be a word of ASCII letters and digits before a colon:
 // a value that follows a separator wins over the one glued to the keyword ("密码jxnb：abcd").
 constexpr std::u32string_view kChineseNote =
-    U"(?:[0-9a-z]{1,10}(?=\\s*[:：])"
-    U"|\\s{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
+    U"(?:[0-9a-z]{1,10}(?=\\h*[:：])"
+    U"|\\h{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
+// A line break between keyword and value is crossed only when the next line holds the value
+// alone, wrapped or followed by punctuation at most: "提取码\n2 先保存" names no code "2".
+constexpr std::u32string_view kLoneValue =
+    U"(?=(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>])*+[-+~!0-9a-z.@#$%&]++"
+    U"(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>,;?。，；！？、])*+(?:\\R|$))";
 
 bool isAsciiLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -38,7 +43,8 @@ regex::Regex codePattern(std::u32string_view keywords) {
     // Keywords that do not compile on their own could open a class or group that swallows the
     // rest of the pattern.
     if (!regex::isCorrectRegular(keywords)) return {};
-    const std::u32string sepNoColon = U"(?:\\s|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
+    const std::u32string sepNoColon =
+        U"(?:\\h|\\R" + std::u32string(kLoneValue) + U"|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
     const std::u32string sep = U"(?:[:：]|" + sepNoColon.substr(3);
     std::u32string p = U"((?:";
     p += keywords;
@@ -49,7 +55,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
     p += kNote;
     // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
     // and marks before a value that holds a digit
-    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|\\s*+=\\s*+(?=[\"'“‘])" + sep + U"*+|" + sepNoColon +
+    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|\\h*+=\\h*+(?=[\"'“‘])" + sep + U"*+|" + sepNoColon +
          U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
     p += kValue;
     p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first

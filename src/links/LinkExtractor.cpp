@@ -275,6 +275,14 @@ private:
     size_t n_;
 };
 
+// Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay.
+std::u32string foldFullWidth(std::u32string_view text) {
+    std::u32string out(text);
+    for (char32_t& c : out)
+        if ((c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) c -= 0xFEE0;
+    return out;
+}
+
 // A slice of the context text, cut at its end.
 std::u32string_view slice(std::u32string_view text, size_t from, size_t to) {
     from = std::min(from, text.size());
@@ -378,7 +386,9 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         spans.push_back(other);
     const LinkMap links(std::move(spans));
     const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
-    CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
+    // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
+    const std::u32string codeText = foldFullWidth(context);
+    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
@@ -387,7 +397,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         auto it = finders.find({keywords, n});
         if (it == finders.end()) {
             const auto& matches = keywords.empty() ? none : index.matches(keywords);
-            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, context, links, n)).first;
+            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, codeText, links, n)).first;
         }
         return it->second;
     };
@@ -420,6 +430,38 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     return hits;
 }
 
+// Zero-width characters and the soft hyphen, which posts slip into keywords and links to get
+// past filters. Extraction reads through them, so no link, code or remark holds one.
+bool isInvisible(char32_t c) {
+    return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || c == 0x00AD;
+}
+
+// The capture without its invisible characters, and where each kept character stood.
+struct VisibleText {
+    std::u32string text;
+    std::vector<size_t> origin; // empty when nothing was dropped
+};
+
+VisibleText dropInvisible(std::u32string_view text) {
+    VisibleText out;
+    if (std::none_of(text.begin(), text.end(), isInvisible)) return out;
+    out.text.reserve(text.size());
+    out.origin.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isInvisible(text[i])) continue;
+        out.text += text[i];
+        out.origin.push_back(i);
+    }
+    return out;
+}
+
+// Positions of hits found in the visible text, as offsets of the capture.
+void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
+    if (visible.origin.empty()) return;
+    for (LinkHit& h : hits)
+        h.position = visible.origin[h.position];
+}
+
 MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
     (void)isHostChar(U'a'); // the one-time table is no part of any capture's work
     return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
@@ -427,15 +469,18 @@ MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
 
 } // namespace
 
-std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks,
+std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRule& rule, const ExtractHooks& hooks,
                                        ExtractStatus* status) {
     auto compiled = compileRule(rule);
     if (!compiled) return {};
+    const VisibleText visible = dropInvisible(capture);
+    const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
     MatchBudget budget = budgetFor(text, hooks);
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
     auto hits = extract(text, rules, hooks, budget);
+    restorePositions(hits, visible);
     if (status) status->budgetExceeded = budget.exceeded();
     return hits;
 }
@@ -447,9 +492,11 @@ void sortHits(std::vector<LinkHit>& hits) {
     });
 }
 
-CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
+CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
                                  const ExtractHooks& hooks) {
     CompositeResult out;
+    const VisibleText visible = dropInvisible(capture);
+    const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
     MatchBudget budget = budgetFor(text, hooks);
     std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
@@ -463,6 +510,7 @@ CompositeResult getCompositeHits(std::u32string_view text, const std::vector<Lin
     for (RuleLinks& r : compiled)
         r.found = findLinks(r.rule, text, budget);
     out.hits = extract(text, compiled, hooks, budget);
+    restorePositions(out.hits, visible);
     out.budgetExceeded = budget.exceeded();
     sortHits(out.hits);
     return out;
