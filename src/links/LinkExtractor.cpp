@@ -6,6 +6,7 @@
 #include "links/HostPathPattern.h"
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
+#include "links/PostTables.h"
 
 #include <algorithm>
 #include <map>
@@ -384,11 +385,12 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     std::vector<Span> ruleLinks = spans;
     for (const Span& other : otherLinks(text, &budget))
         spans.push_back(other);
-    const LinkMap links(std::move(spans));
+    const LinkMap links(spans);
     const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
     // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
     const std::u32string codeText = foldFullWidth(context);
     CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
+    const PostTables tables(codeText, spans);
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
@@ -413,12 +415,17 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                 r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
             hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
             const std::u32string own = queryCode(f.text);
-            if (rule.excLocat == 0)
+            // A table whose header names the column has the last word on its rows.
+            const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
+            if (cells.code)
+                hit.code = *cells.code;
+            else if (rule.excLocat == 0)
                 hit.code = code.automatic(f.start, end, own);
             else
                 hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
             if (hit.code.empty()) hit.code = own;
-            const std::u32string pw = rule.pwLocat == 0   ? password.automatic(f.start, end, {})
+            const std::u32string pw = cells.password      ? *cells.password
+                                      : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
                                       : rule.pwLocat == 1 ? password.before(f.start)
                                                           : password.after(f.start, end);
             if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;

@@ -1,0 +1,138 @@
+// Shapes of whole posts run through every preset at once: tables, keywords at a line's end,
+// invisible and full-width characters, Traditional and informal keywords, bracketed codes and
+// one archive password for a group of links. Every case with a value has decoys that must stay
+// empty: a wrong code is worse than none.
+#include "links/LinkExtractor.h"
+#include "links/PresetRules.h"
+
+#include "common/Utf.h"
+#include "common/constant.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using links::LinkRule;
+
+namespace {
+
+std::vector<LinkRule> allPresets() {
+    std::vector<LinkRule> rules;
+    for (const auto& p : links::presetRules())
+        rules.push_back({p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+    return rules;
+}
+
+struct Want {
+    std::string code;
+    std::string password; // the remark field after "解压密码：" (a line remark follows it directly)
+    bool operator==(const Want&) const = default;
+};
+using Rows = std::map<std::string, Want>;
+
+std::ostream& operator<<(std::ostream& os, const Want& w) {
+    return os << "{code=" << w.code << " pass=" << w.password << "}";
+}
+
+// link → code and password of its rows (every rule's row for a link must agree).
+Rows rows(std::u32string_view text) {
+    const std::u32string prefix(constant::STR_PASSWORD_PREFIX);
+    Rows out;
+    for (const auto& h : links::getCompositeHits(text, allPresets()).hits) {
+        std::string password;
+        if (h.remark.rfind(prefix, 0) == 0) password = utf::toU8(h.remark.substr(prefix.size()));
+        const Want got{utf::toU8(h.code), password};
+        auto [it, fresh] = out.emplace(utf::toU8(h.link), got);
+        EXPECT_TRUE(fresh || it->second == got) << utf::toU8(h.link) << ": " << it->second << " vs " << got;
+    }
+    return out;
+}
+
+struct Case {
+    std::u32string text;
+    Rows want;
+};
+
+void expectRows(const std::vector<Case>& cases) {
+    for (const Case& c : cases)
+        EXPECT_EQ(rows(c.text), c.want) << utf::toU8(c.text);
+}
+
+const std::string kBaidu = "https://pan.baidu.com/s/1ZyXwVuTsRq";
+const std::string kQuark = "https://pan.quark.cn/s/7c6d5e4f3a2b";
+
+} // namespace
+
+TEST(PostShapes, KeywordAtLineEndTakesOnlyAValueStandingAlone) {
+    expectRows({
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码\n2 先保存", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：\n第2集 先保存", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码\nab12", {{kBaidu, {"ab12", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：\n【ab12】。", {{kBaidu, {"ab12", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq\r\n提取码:\r\nab12\r\n", {{kBaidu, {"ab12", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 解压密码\n2025 年更新", {{kBaidu, {"", ""}}}},
+    });
+}
+
+TEST(PostShapes, TablesWithACodeOrPasswordColumn) {
+    expectRows({
+        // a spreadsheet copy: the header is no keyword, each row takes its own cells
+        {U"序号\t链接\t提取码\t解压密码\n1\thttps://pan.baidu.com/s/1ZyXwVuTsRq\tu5j8\t无\n"
+         U"2\thttps://pan.quark.cn/s/7c6d5e4f3a2b\t\tqk2026",
+         {{kBaidu, {"u5j8", ""}}, {kQuark, {"", "qk2026"}}}},
+        // Markdown, the code in backticks, empty markers
+        {U"| 下载 | 地址 | 提取码 |\n| --- | :---: | --- |\n"
+         U"| 百度网盘 | [下载](https://pan.baidu.com/s/1LkJhGfDs) | `y2k6` |\n"
+         U"| 夸克网盘 | https://pan.quark.cn/s/7c6d5e4f3a2b | - |\n"
+         U"| 天翼云盘 | https://cloud.189.cn/t/QwErTy12 | N/A |",
+         {{"https://pan.baidu.com/s/1LkJhGfDs", {"y2k6", ""}},
+          {kQuark, {"", ""}},
+          {"https://cloud.189.cn/t/QwErTy12", {"", ""}}}},
+        // a "|" list under an English header; full-width code cell
+        {U"Name | Link | Password\nA | https://pan.baidu.com/s/1ZyXwVuTsRq | **ｍ３ｘ９**\n"
+         U"B | https://pan.quark.cn/s/7c6d5e4f3a2b | none",
+         {{kBaidu, {"m3x9", ""}}, {kQuark, {"", ""}}}},
+        // a cell that is no code gives none, whatever stands near it
+        {U"链接\t提取码\nhttps://pan.baidu.com/s/1ZyXwVuTsRq\t见评论\n提取码：zz99 是别的帖子的", {{kBaidu, {"", ""}}}},
+        // no header naming a column: the ordinary search
+        {U"| 网盘 | 链接 |\n| --- | --- |\n| 百度 | https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：k8m2 |",
+         {{kBaidu, {"k8m2", ""}}}},
+        // a keyword and its value side by side are no header
+        {U"链接\thttps://pan.baidu.com/s/1ZyXwVuTsRq\n提取码\tab12\n夸克\thttps://pan.quark.cn/s/"
+         U"7c6d5e4f3a2b\n提取码\tcd34",
+         {{kBaidu, {"ab12", ""}}, {kQuark, {"cd34", ""}}}},
+        // an ed2k link's bars part no cells
+        {U"名称 | 链接 | 解压密码\n资源 | ed2k://|file|a.rar|123|0123456789ABCDEF0123456789ABCDEF|/ | ed2k99",
+         {{"ed2k://|file|a.rar|123|0123456789ABCDEF0123456789ABCDEF|/", {"", "ed2k99名称 | 链接 | 解压密码"}}}},
+    });
+}
+
+TEST(PostShapes, InvisibleAndFullWidthCharacters) {
+    const std::u32string zw = U"\u200b";
+    expectRows({
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提" + zw + U"取\u200c码\u00ad：q4v7", {{kBaidu, {"q4v7", ""}}}},
+        {U"https://pan.baidu.com/s/1MnB\u200bVcXzL\u2060 提取码：q4v7\ufeff",
+         {{"https://pan.baidu.com/s/1MnBVcXzL", {"q4v7", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：ｍ３ｘ９ 解压密码：ＡＢｃ１２", {{kBaidu, {"m3x9", "ABc12"}}}},
+    });
+    // Positions stay those of the capture; the remark holds no invisible character.
+    LinkRule magnet;
+    for (const LinkRule& r : allPresets())
+        if (r.name == U"磁力链接") magnet = r;
+    const std::u32string text =
+        U"资\u200b源\u00adA\n\u200bmagnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
+    const auto hits = links::getHyperlinksInfo(text, magnet);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].position, 7u);
+    EXPECT_EQ(utf::toU8(hits[0].remark), "资源A");
+}
+
+TEST(PostShapes, TraditionalKeywords) {
+    expectRows({
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取碼：h7r2", {{kBaidu, {"h7r2", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 密碼：h7r2 解壓密碼：tw2026", {{kBaidu, {"h7r2", "tw2026"}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 訪問碼：h7r2", {{"https://cloud.189.cn/t/QwErTy12", {"h7r2", ""}}}},
+        {U"https://pan.quark.cn/s/7c6d5e4f3a2b 解壓碼：hk88", {{kQuark, {"", "hk88"}}}},
+        {U"https://pan.quark.cn/s/7c6d5e4f3a2b 壓縮包密碼：hk88", {{kQuark, {"", "hk88"}}}},
+    });
+}
