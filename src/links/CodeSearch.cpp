@@ -2,6 +2,7 @@
 
 #include "links/MatchBudget.h"
 
+#include <algorithm>
 #include <map>
 
 namespace links {
@@ -111,6 +112,76 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
 std::u32string queryCode(std::u32string_view link) {
     static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
     if (auto m = re.search(link)) return m->str(1);
+    return {};
+}
+
+size_t keywordHits(const std::u32string& keywords, std::u32string_view text, size_t most, MatchBudget* budget) {
+    thread_local std::map<std::u32string, regex::Regex> cache;
+    auto it = cache.find(keywords);
+    if (it == cache.end()) {
+        if (cache.size() >= 64) cache.clear();
+        regex::Regex re;
+        if (!keywords.empty() && regex::isCorrectRegular(keywords))
+            re = regex::Regex(U"(?:" + keywords + U")+", regex::IgnoreCase);
+        re.setBaseMatchLimit(kExtractMatchLimit);
+        it = cache.emplace(keywords, std::move(re)).first;
+    }
+    if (!it->second.valid()) return 0;
+    size_t hits = 0;
+    regex::Regex::Cursor cursor;
+    while (hits < most && !(budget && budget->spent())) {
+        const auto m = it->second.next(text, cursor);
+        if (budget) budget->note(it->second);
+        if (!m) break;
+        if (m->length() > 0) ++hits;
+    }
+    return hits;
+}
+
+namespace {
+
+constexpr std::u32string_view kDriveHosts =
+    U"(?:[-0-9a-z]{1,63}\\.)?(?:pan\\.baidu\\.com|pan\\.quark\\.cn|cloud\\.189\\.cn|pan\\.xunlei\\.com"
+    U"|(?:aliyundrive|alipan|123pan|123684|123865|123912)\\.(?:com|cn)|lanzou[a-z]?\\.com)";
+
+// A short code: letters and digits, at least one digit.
+bool holdsDigit(std::u32string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+} // namespace
+
+bool isDriveLink(std::u32string_view link) {
+    static const regex::Regex re(U"(?:https?://)?" + std::u32string(kDriveHosts) + U"/", regex::IgnoreCase);
+    return re.matchAt(link).has_value();
+}
+
+std::u32string looseCode(std::u32string_view text, std::u32string_view link, size_t from, size_t limit) {
+    limit = std::min(limit, text.size());
+    if (from >= limit) return {};
+    // The link's line, and the line after it.
+    size_t end = from;
+    for (int lines = 0; end < limit && lines < 2; ++end)
+        if (text[end] == U'\n' && ++lines == 2) break;
+    const std::u32string_view subject = text.substr(0, end);
+    static const regex::Regex bracket(
+        U"\\h*+[(（\\[【]\\h*+([0-9a-z]{4,6})\\h*+[)）\\]】](?=\\h|$|[,.;!?，。；！？、])",
+        regex::IgnoreCase | regex::MultiLine);
+    // Resolutions, codecs and parts in brackets are no codes.
+    static const regex::Regex media(
+        U"[0-9]{3,4}[pk]|[0-9]k[0-9]{0,3}|[xh]26[45]|s[0-9]{1,2}e[0-9]{1,3}|e?p[0-9]{1,3}|part[0-9]{1,2}|cd[0-9]{1,2}",
+        regex::IgnoreCase);
+    if (isDriveLink(link)) {
+        if (const auto m = bracket.matchAt(subject, from)) {
+            const std::u32string_view v = m->view(1);
+            const bool letter = std::any_of(v.begin(), v.end(), [](char32_t c) { return c > U'9'; });
+            if (letter && holdsDigit(v) && !media.fullMatch(v)) return std::u32string(v);
+        }
+    }
+    static const regex::Regex loose(U"(?<![\\p{Han}0-9a-z])(?:取码|码|提取|access|passwd|pw)\\h*+[:：]\\h*+"
+                                    U"[`'\"“「【(（\\[]?([0-9a-z]{3,8})(?![-+~!0-9a-z.@#$%&])",
+                                    regex::IgnoreCase);
+    if (const auto m = loose.search(subject, from); m && holdsDigit(m->view(1))) return m->str(1);
     return {};
 }
 

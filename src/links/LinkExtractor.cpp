@@ -403,6 +403,23 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return it->second;
     };
+    // A post that states exactly one archive password means it for all its links ("解压密码统一为：…"
+    // under a list of mirrors); one with several keeps each by its own link. Only 自动 looks
+    // beyond the link's own side.
+    std::map<std::u32string, std::u32string> sharedPasswords;
+    const auto shared = [&](const std::u32string& keywords) -> const std::u32string& {
+        auto it = sharedPasswords.find(keywords);
+        if (it != sharedPasswords.end()) return it->second;
+        std::u32string value;
+        if (!keywords.empty() && keywordHits(keywords, codeText, 2, &budget) == 1) {
+            const auto& found = index.matches(keywords);
+            if (found.size() == 1)
+                value =
+                    codeText.substr(found[0].valueStart,
+                                    links.nextStart(found[0].valueStart + 1, found[0].valueEnd) - found[0].valueStart);
+        }
+        return sharedPasswords.emplace(keywords, std::move(value)).first->second;
+    };
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
         const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
@@ -424,10 +441,13 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             else
                 hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
             if (hit.code.empty()) hit.code = own;
-            const std::u32string pw = cells.password      ? *cells.password
-                                      : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
-                                      : rule.pwLocat == 1 ? password.before(f.start)
-                                                          : password.after(f.start, end);
+            if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
+                hit.code = looseCode(codeText, f.text, end, links.nextStart(end, codeText.size()));
+            std::u32string pw = cells.password      ? *cells.password
+                                : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
+                                : rule.pwLocat == 1 ? password.before(f.start)
+                                                    : password.after(f.start, end);
+            if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
             if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
             hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
             hit.ruleName = rule.name;

@@ -1,5 +1,7 @@
 #include "links/PostTables.h"
 
+#include "links/CodeSearch.h"
+
 #include <algorithm>
 
 namespace links {
@@ -172,11 +174,19 @@ const std::vector<std::vector<int>>& PostTables::columnsFor(const std::u32string
     return columns_.emplace(std::pair(code, password), std::move(out)).first->second;
 }
 
-std::u32string PostTables::cellValue(const Span& cell) const {
+std::u32string PostTables::cellValue(const Span& cell, const std::u32string& keywords) const {
     static const regex::Regex value(U"[-+~!0-9a-z.@#$%&]+", regex::IgnoreCase);
     const std::u32string_view s = unwrapped(text_.substr(cell.start, cell.end - cell.start));
-    if (s.empty() || isEmptyMarker(s) || !value.fullMatch(s)) return {};
-    return std::u32string(s);
+    if (s.empty() || isEmptyMarker(s)) return {};
+    if (value.fullMatch(s)) return std::u32string(s);
+    // The keyword written again in the cell ("提取码：mt01")
+    const regex::Regex& pattern = cachedCodePattern(keywords);
+    if (!pattern.valid()) return {};
+    const auto m = pattern.search(text_.substr(0, cell.end), cell.start);
+    if (!m || m->start(1) >= cell.end) return {};
+    const size_t v = pattern.groupCount();
+    const std::u32string_view rest = unwrapped(text_.substr(m->end(v), cell.end - m->end(v)));
+    return rest.empty() ? m->str(v) : std::u32string();
 }
 
 TableValues PostTables::valuesFor(size_t position, const std::u32string& codeKeywords,
@@ -203,8 +213,8 @@ TableValues PostTables::valuesFor(size_t position, const std::u32string& codeKey
         }
         return before;
     };
-    if (const auto c = column(1); c && *c < cells.size()) out.code = cellValue(cells[*c]);
-    if (const auto c = column(2); c && *c < cells.size()) out.password = cellValue(cells[*c]);
+    if (const auto c = column(1); c && *c < cells.size()) out.code = cellValue(cells[*c], codeKeywords);
+    if (const auto c = column(2); c && *c < cells.size()) out.password = cellValue(cells[*c], passwordKeywords);
     return out;
 }
 

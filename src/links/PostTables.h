@@ -27,8 +27,9 @@ public:
     PostTables(std::u32string_view text, const std::vector<Span>& links);
 
     /// The values of the table row holding `position`, for a rule with these keyword texts. A
-    /// cell that holds a code gives it (backticks, bold and quotes around it dropped); an empty
-    /// cell, an empty marker (无, 空, -, /, none, N/A) or any other text gives "".
+    /// cell that holds a code gives it (backticks, bold and quotes around it dropped), also after
+    /// a keyword of its own; an empty cell, an empty marker (无, 空, -, /, none, N/A) or any other
+    /// text gives "".
     TableValues valuesFor(size_t position, const std::u32string& codeKeywords,
                           const std::u32string& passwordKeywords) const;
 
@@ -50,7 +51,7 @@ private:
     mutable std::map<std::pair<std::u32string, std::u32string>, std::vector<std::vector<int>>> columns_;
 
     const std::vector<std::vector<int>>& columnsFor(const std::u32string& code, const std::u32string& password) const;
-    std::u32string cellValue(const Span& cell) const;
+    std::u32string cellValue(const Span& cell, const std::u32string& keywords) const;
 };
 
 } // namespace links

@@ -136,3 +136,62 @@ TEST(PostShapes, TraditionalKeywords) {
         {U"https://pan.quark.cn/s/7c6d5e4f3a2b 壓縮包密碼：hk88", {{kQuark, {"", "hk88"}}}},
     });
 }
+
+TEST(PostShapes, InformalKeywordsRightByALink) {
+    const std::string tianyi = "https://cloud.189.cn/t/QwErTy12";
+    expectRows({
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 码：c5n8", {{kBaidu, {"c5n8", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq\n取码：d2w6", {{kBaidu, {"d2w6", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取：e8p3", {{kBaidu, {"e8p3", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq access: `r6tq`", {{kBaidu, {"r6tq", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq (pw: k9x2)", {{kBaidu, {"k9x2", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq passwd:z7z7", {{kBaidu, {"z7z7", ""}}}},
+        // decoys: other words ending in 码, words and years, too far away, another link's
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 验证码：5821 二维码：ab12", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq access: free 2026", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq access: 2026-01", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq\n说明一\n码：c5n8", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq https://cloud.189.cn/t/QwErTy12 码：c5n8",
+         {{kBaidu, {"", ""}}, {tianyi, {"c5n8", ""}}}},
+    });
+}
+
+TEST(PostShapes, BareCodeInBracketsAfterADriveLink) {
+    const std::string tianyi = "https://cloud.189.cn/t/QwErTy12";
+    expectRows({
+        {U"https://cloud.189.cn/t/QwErTy12 （f3k9）", {{tianyi, {"f3k9", ""}}}},
+        {U"https://pan.baidu.com/s/1PoIuYtR?pwd=g7h2 (g7h2)",
+         {{"https://pan.baidu.com/s/1PoIuYtR?pwd=g7h2", {"g7h2", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq【h5j6】", {{kBaidu, {"h5j6", ""}}}},
+        // decoys: years, resolutions, codecs, words, notes, and no drive
+        {U"https://cloud.189.cn/t/QwErTy12 （2026）", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (1080p)", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (x264)", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 （完整版）", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (s01e02) (ep12)", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (part2)", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (ab12)的第二部分", {{tianyi, {"", ""}}}},
+        {U"https://example.com/page (ab12)", {{"https://example.com/page", {"", ""}}}},
+    });
+}
+
+TEST(PostShapes, OneArchivePasswordForAllLinksOfAPost) {
+    const std::string mega = "https://mega.nz/file/AbCdEf12";
+    const std::string drive = "https://drive.google.com/file/d/1AbCdEfGh";
+    expectRows({
+        {U"MEGA：https://mega.nz/file/AbCdEf12\n谷歌：https://drive.google.com/file/d/1AbCdEfGh\n"
+         U"百度：https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：k8m2\n解压密码统一为：wuxia2026",
+         {{mega, {"", "wuxia2026"}}, {drive, {"", "wuxia2026"}}, {kBaidu, {"k8m2", "wuxia2026"}}}},
+        // several passwords: each stays by its own link
+        {U"百度：https://pan.baidu.com/s/1ZyXwVuTsRq 解压密码：aa11\n夸克：https://pan.quark.cn/s/7c6d5e4f3a2b\n"
+         U"MEGA：https://mega.nz/file/AbCdEf12 解压密码：bb22",
+         {{kBaidu, {"", "aa11"}}, {kQuark, {"", ""}}, {mega, {"", "bb22"}}}},
+        // one keyword without a value, one with: the post does not state one password for all
+        {U"压缩包有解压密码，见下\n百度：https://pan.baidu.com/s/1ZyXwVuTsRq\nMEGA：https://mega.nz/file/AbCdEf12 "
+         U"解压密码：bb22",
+         {{kBaidu, {"", ""}}, {mega, {"", "bb22"}}}},
+        // a table that says none keeps none
+        {U"链接\t解压密码\nhttps://pan.baidu.com/s/1ZyXwVuTsRq\t无\nhttps://pan.quark.cn/s/7c6d5e4f3a2b\tqq33",
+         {{kBaidu, {"", ""}}, {kQuark, {"", "qq33"}}}},
+    });
+}
