@@ -343,6 +343,88 @@ std::u32string joinLines(const std::vector<std::u32string_view>& lines, size_t f
     return out;
 }
 
+bool startsWithAt(std::u32string_view text, size_t at, std::u32string_view word) {
+    return at <= text.size() && startsWithNoCase(text.substr(at), word);
+}
+
+bool endsWithAt(std::u32string_view text, size_t end, std::u32string_view word) {
+    return end >= word.size() && startsWithNoCase(text.substr(end - word.size(), word.size()), word);
+}
+
+// Text without HTML tags and the blanks around it.
+std::u32string plainTitle(std::u32string_view s) {
+    std::u32string out;
+    bool tag = false;
+    for (char32_t c : s) {
+        if (c == U'<') tag = true;
+        if (!tag) out += c;
+        if (c == U'>') tag = false;
+    }
+    const size_t first = out.find_first_not_of(U" \t\u3000");
+    if (first == std::u32string::npos) return {};
+    return out.substr(first, out.find_last_not_of(U" \t\u3000") - first + 1);
+}
+
+// The title a link carries itself on its line: "[title](link)", "[url=link]title[/url]",
+// "<a href="link">title</a>". "" when it has none, or when the title is the link again.
+std::u32string ownTitle(std::u32string_view text, size_t start, size_t end) {
+    const auto lineEnd = [&](size_t from) { return std::min(text.find(U'\n', from), text.size()); };
+    const size_t lf = start == 0 ? std::u32string_view::npos : text.rfind(U'\n', start - 1);
+    const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
+    std::u32string title;
+    if (endsWithAt(text, start, U"](")) {
+        const size_t open = text.rfind(U'[', start - 2);
+        if (open != std::u32string_view::npos && open >= lineStart) title = text.substr(open + 1, start - 2 - open - 1);
+    } else if (endsWithAt(text, start, U"[url=") || endsWithAt(text, start, U"[url=\"")) {
+        size_t at = end;
+        if (at < text.size() && text[at] == U'"') ++at;
+        const size_t close = text.substr(0, lineEnd(at)).find(U"[/", at);
+        if (at < text.size() && text[at] == U']' && close != std::u32string_view::npos &&
+            startsWithAt(text, close, U"[/url]"))
+            title = text.substr(at + 1, close - at - 1);
+    } else if (endsWithAt(text, start, U"href=\"") || endsWithAt(text, start, U"href='") ||
+               endsWithAt(text, start, U"href=")) {
+        const std::u32string_view line = text.substr(0, lineEnd(end));
+        const size_t gt = line.find(U'>', end);
+        const size_t a = text.rfind(U"<a", start);
+        size_t close = gt == std::u32string_view::npos ? gt : line.find(U"</a>", gt);
+        if (close == std::u32string_view::npos && gt != std::u32string_view::npos) close = line.find(U"</A>", gt);
+        if (a != std::u32string_view::npos && a >= lineStart && close != std::u32string_view::npos)
+            title = text.substr(gt + 1, close - gt - 1);
+    }
+    title = plainTitle(title);
+    if (title == text.substr(start, end - start) || startsWithNoCase(title, U"http")) return {};
+    return title;
+}
+
+// The lines a neighbouring-line remark takes, stopping short of any line that holds another
+// link: that line, and what lies beyond it, belong to that link. A link's own title is its remark.
+std::u32string lineRemark(std::u32string_view context, size_t start, size_t length, int mode, const LinkMap& links) {
+    if (mode < 1 || mode > 6 || start >= context.size()) return getRemarks(context, start, length, mode);
+    if (std::u32string title = ownTitle(context, start, start + length); !title.empty()) return title;
+    const auto holdsLink = [&](std::u32string_view line) {
+        const size_t from = static_cast<size_t>(line.data() - context.data());
+        return links.nextStart(from, context.size()) < from + line.size();
+    };
+    std::vector<std::u32string_view> lines;
+    if (mode <= 3) {
+        const size_t lf = start == 0 ? std::u32string_view::npos : context.rfind(U'\n', start - 1);
+        const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
+        lines = lastLines(context.substr(0, lineStart), static_cast<size_t>(mode));
+        auto keep = lines.end();
+        while (keep != lines.begin() && !holdsLink(*std::prev(keep)))
+            --keep;
+        lines.erase(lines.begin(), keep);
+        return joinLines(lines, 0);
+    }
+    lines = firstLines(context.substr(start), static_cast<size_t>(mode - 3) + 1);
+    auto cut = lines.begin() + (lines.empty() ? 0 : 1);
+    while (cut != lines.end() && !holdsLink(*cut))
+        ++cut;
+    lines.erase(cut, lines.end());
+    return joinLines(lines, 1);
+}
+
 } // namespace
 
 bool ruleCompiles(const LinkRule& rule) {
@@ -449,7 +531,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                                                     : password.after(f.start, end);
             if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
             if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
-            hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
+            hit.remark += lineRemark(context, f.start, f.length, rule.remarks, links);
             hit.ruleName = rule.name;
             hits.push_back(std::move(hit));
         }

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,6 +40,7 @@ struct Label {
     std::u32string link;
     std::vector<std::u32string> alternatives; // other spellings of the same link that are right too
     std::u32string code, password;
+    std::optional<std::u32string> remark; // a line remark when it is not the plain lines around the link
 };
 
 struct Post {
@@ -59,9 +61,33 @@ std::string readFile(const fs::path& path) {
     return out.str();
 }
 
+// The blank-separated fields of a want line; a value may be quoted to hold blanks (remark="a b").
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any) out.push_back(field);
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (any) out.push_back(field);
+    return out;
+}
+
 // A post file: header lines, a line "---", then the post exactly as copied. Header lines:
 //   title: what the post is        tags: shapes it exercises       crlf: yes (lines end in CR LF)
-//   want: LINK [code=C] [pass=P] [alt=LINK2]   one per link the post holds
+//   want: LINK [code=C] [pass=P] [alt=LINK2] [remark="R"]   one per link the post holds
+// remark is the line remark of a magnet or ed2k row where it is not the plain lines around the
+// link (the link's own title, or lines cut short at another link).
 Post parsePost(const fs::path& path) {
     Post post;
     post.id = path.stem().string();
@@ -75,12 +101,12 @@ Post parsePost(const fs::path& path) {
         if (line.rfind("tags:", 0) == 0) post.tags = line.substr(5);
         if (line == "crlf: yes") crlf = true;
         if (line.rfind("want:", 0) != 0) continue;
-        std::istringstream fields(line.substr(5));
-        std::string link;
-        fields >> link;
+        const std::vector<std::string> fields = fieldsOf(line.substr(5));
+        if (fields.empty()) throw std::runtime_error(post.id + ": want without a link");
         Label label;
-        label.link = utf::toU32(link);
-        for (std::string f; fields >> f;) {
+        label.link = utf::toU32(fields.front());
+        for (size_t i = 1; i < fields.size(); ++i) {
+            const std::string& f = fields[i];
             const size_t eq = f.find('=');
             const std::string key = f.substr(0, eq);
             const std::u32string value = utf::toU32(eq == std::string::npos ? "" : f.substr(eq + 1));
@@ -90,6 +116,8 @@ Post parsePost(const fs::path& path) {
                 label.password = value;
             else if (key == "alt")
                 label.alternatives.push_back(value);
+            else if (key == "remark")
+                label.remark = value;
             else
                 throw std::runtime_error(post.id + ": unknown field " + f);
         }
@@ -192,7 +220,8 @@ std::string describe(const LinkHit& h) {
 }
 
 // Whether the remark field holds the expected password: "解压密码：" + password, then the rule's remark.
-bool passwordMatches(const LinkHit& hit, const LinkRule& rule, std::u32string_view text, const std::u32string& want) {
+bool passwordMatches(const LinkHit& hit, const LinkRule& rule, std::u32string_view text, const Label& label) {
+    const std::u32string& want = label.password;
     const std::u32string prefix(constant::STR_PASSWORD_PREFIX);
     const std::u32string head = want.empty() ? U"" : prefix + want;
     if (!startsWith(hit.remark, head)) return false;
@@ -200,7 +229,8 @@ bool passwordMatches(const LinkHit& hit, const LinkRule& rule, std::u32string_vi
     if (rule.remarks == 0) return rest.empty();
     // Line remarks do not depend on the match's length; same-line ones do, so they are only
     // checked for not starting a password.
-    if (rule.remarks <= 6) return rest == links::getRemarks(text, hit.position, 0, rule.remarks);
+    if (rule.remarks <= 6)
+        return rest == (label.remark ? *label.remark : links::getRemarks(text, hit.position, 0, rule.remarks));
     return want.empty() ? !startsWith(rest, prefix) : true;
 }
 
@@ -235,8 +265,7 @@ Outcome score(const Post& post, const CorpusRun& run) {
         for (size_t i : rows) {
             used[i] = true;
             const LinkHit& h = hits[i];
-            const bool rowOk =
-                h.code == label.code && passwordMatches(h, *ruleByName.at(h.ruleName), text, label.password);
+            const bool rowOk = h.code == label.code && passwordMatches(h, *ruleByName.at(h.ruleName), text, label);
             ok = ok && rowOk;
             got += "\n      got " + describe(h);
         }

@@ -195,3 +195,35 @@ TEST(PostShapes, OneArchivePasswordForAllLinksOfAPost) {
          {{kBaidu, {"", ""}}, {kQuark, {"", "qq33"}}}},
     });
 }
+
+TEST(PostShapes, LineRemarksStopAtAnotherLinkAndTakeALinksOwnTitle) {
+    const std::u32string magnet = U"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
+    LinkRule before, after;
+    for (const LinkRule& r : allPresets())
+        if (r.name == U"磁力链接") before = after = r;
+    before.remarks = 2; // the two lines above
+    after.remarks = 5;  // the two lines below
+    struct RemarkCase {
+        std::u32string text;
+        const LinkRule& rule;
+        std::u32string remark;
+    };
+    const std::vector<RemarkCase> cases = {
+        // the line above is another link with its password: nothing of it
+        {U"- 百度：https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：k8m2\n- " + magnet, before, U""},
+        {U"第一季\n- 百度：https://pan.baidu.com/s/1ZyXwVuTsRq\n标题\n- " + magnet, before, U"标题"},
+        {U"标题一\n标题二\n" + magnet, before, U"标题一\n标题二"},
+        {magnet + U"\n说明\nhttps://pan.quark.cn/s/7c6d5e4f3a2b\n再说明", after, U"说明"},
+        // a title of its own wins over the lines around
+        {U"上一行\n[Office 2021 专业增强版](" + magnet + U")", before, U"Office 2021 专业增强版"},
+        {U"上一行\n[url=" + magnet + U"]山河 第一集[/url]", before, U"山河 第一集"},
+        {U"上一行\n<a href=\"" + magnet + U"\" target=\"_blank\"><b>山河</b> 全集</a>", after, U"山河 全集"},
+        // a link written as its own title has none
+        {U"上一行\n[url=" + magnet + U"]" + magnet + U"[/url]", before, U"上一行"},
+    };
+    for (const RemarkCase& c : cases) {
+        const auto hits = links::getHyperlinksInfo(c.text, c.rule);
+        ASSERT_FALSE(hits.empty()) << utf::toU8(c.text);
+        EXPECT_EQ(utf::toU8(hits[0].remark), utf::toU8(c.remark)) << utf::toU8(c.text);
+    }
+}
