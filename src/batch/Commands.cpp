@@ -232,7 +232,8 @@ int runLinks(const Options& o) {
         const std::filesystem::path path = o.templatePath ? pathOf(*o.templatePath) : defaultTemplate();
         const publicMethods::ReadResult read = publicMethods::getTextfileContent(path);
         if (!read.ok) {
-            complain("--template: cannot read " + utf::pathToU8(path) + (read.error.empty() ? "" : " (" + read.error + ")"));
+            complain("--template: cannot read " + utf::pathToU8(path) +
+                     (read.error.empty() ? "" : " (" + read.error + ")"));
             return kUsage;
         }
         page = read.text;
@@ -307,7 +308,10 @@ int runLinks(const Options& o) {
         records.reserve(kept.size());
         for (const Row& r : kept)
             records.push_back(r.record);
-        links::removeRows(kept, links::duplicateRows(records));
+        const links::Deduplication result = links::removeDuplicates(records);
+        for (const auto& [row, record] : result.changed)
+            kept[row].record = record;
+        links::removeRows(kept, result.removed);
     }
     std::vector<links::LinkRecord> records;
     if (!writer || !writer->streams()) {
