@@ -373,8 +373,9 @@ std::u32string ownTitle(std::u32string_view text, size_t start, size_t end) {
     const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
     std::u32string title;
     if (endsWithAt(text, start, U"](")) {
-        const size_t open = text.rfind(U'[', start - 2);
-        if (open != std::u32string_view::npos && open >= lineStart) title = text.substr(open + 1, start - 2 - open - 1);
+        const size_t open = text.substr(lineStart, start - 2 - lineStart).rfind(U'[');
+        if (open != std::u32string_view::npos)
+            title = text.substr(lineStart + open + 1, start - 2 - lineStart - open - 1);
     } else if (endsWithAt(text, start, U"[url=") || endsWithAt(text, start, U"[url=\"")) {
         size_t at = end;
         if (at < text.size() && text[at] == U'"') ++at;
@@ -386,11 +387,10 @@ std::u32string ownTitle(std::u32string_view text, size_t start, size_t end) {
                endsWithAt(text, start, U"href=")) {
         const std::u32string_view line = text.substr(0, lineEnd(end));
         const size_t gt = line.find(U'>', end);
-        const size_t a = text.rfind(U"<a", start);
+        const bool anchor = text.substr(lineStart, start - lineStart).rfind(U"<a") != std::u32string_view::npos;
         size_t close = gt == std::u32string_view::npos ? gt : line.find(U"</a>", gt);
         if (close == std::u32string_view::npos && gt != std::u32string_view::npos) close = line.find(U"</A>", gt);
-        if (a != std::u32string_view::npos && a >= lineStart && close != std::u32string_view::npos)
-            title = text.substr(gt + 1, close - gt - 1);
+        if (anchor && close != std::u32string_view::npos) title = text.substr(gt + 1, close - gt - 1);
     }
     title = plainTitle(title);
     if (title == text.substr(start, end - start) || startsWithNoCase(title, U"http")) return {};
@@ -502,6 +502,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return sharedPasswords.emplace(keywords, std::move(value)).first->second;
     };
+    std::vector<bool> automatic; // per hit: its rule's code position is 自动
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
         const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
@@ -534,8 +535,21 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             hit.remark += lineRemark(context, f.start, f.length, rule.remarks, links);
             hit.ruleName = rule.name;
             hits.push_back(std::move(hit));
+            automatic.push_back(rule.excLocat == 0);
         }
     }
+    // The same link written again without its code ("感谢分享 <link>" under a quote of the post)
+    // is the same share: it takes the code written by the other, when the post gives it only one
+    // and the rule looks on both sides (自动).
+    std::map<std::u32string, std::optional<std::u32string>> codeOf;
+    for (const LinkHit& h : hits) {
+        if (h.code.empty()) continue;
+        auto [it, fresh] = codeOf.emplace(h.link, h.code);
+        if (!fresh && it->second != h.code) it->second.reset();
+    }
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (hits[i].code.empty() && automatic[i])
+            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second) hits[i].code = *it->second;
     return hits;
 }
 

@@ -1,9 +1,8 @@
-// The labelled share posts of tests/links/corpus, run through the real extraction the way a
-// capture runs it (leading blanks removed, then the preset rules), once with every preset ticked
-// and once per preset. A post is wrong for a run when a labelled link comes out with a wrong code
-// or password, is missing, or when a row appears for a link that is not labelled. The posts still
-// wrong are listed in corpus/expected-failures.list; a listed post that passes fails the test too,
-// so the list can only shrink.
+// The labelled share posts of tests/links/corpus (the files manifest.list names), run through the real extraction the
+// way a capture runs it (leading blanks removed, then the preset rules), once with every preset ticked and once per
+// preset. A post is wrong for a run when a labelled link comes out with a wrong code or password, is missing, or when a
+// row appears for a link that is not labelled. The posts still wrong are listed in corpus/expected-failures.list; a
+// listed post that passes fails the test too, so the list can only shrink.
 //
 // QUARRION_CORPUS_DETAIL=1 prints every miss; scripts/link-corpus prints the figures.
 
@@ -135,14 +134,30 @@ Post parsePost(const fs::path& path) {
     return post;
 }
 
+// The posts manifest.list names. A listed post that is missing, a post that is not listed and
+// any other file of the folder fail the test: a post deleted or misnamed by mistake never just
+// drops out of the figures.
 std::vector<Post> loadCorpus() {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(corpusDir()))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    std::set<std::string> listed;
+    std::istringstream manifest(readFile(corpusDir() / "manifest.list"));
+    for (std::string line; std::getline(manifest, line);)
+        if (!line.empty() && line[0] != '#') EXPECT_TRUE(listed.insert(line).second) << "listed twice: " << line;
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(corpusDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "manifest.list" || name == "expected-failures.list") continue;
+        if (entry.path().extension() != ".txt" || !entry.is_regular_file())
+            ADD_FAILURE() << "the corpus test does not read " << name << ": posts are .txt files";
+        else if (!listed.count(name))
+            ADD_FAILURE() << name << " is not in manifest.list";
+        else
+            present.insert(name);
+    }
+    for (const std::string& name : listed)
+        EXPECT_TRUE(present.count(name)) << "manifest.list names " << name << ", which is not in the corpus";
     std::vector<Post> posts;
-    for (const auto& f : files)
-        posts.push_back(parsePost(f));
+    for (const std::string& name : present)
+        posts.push_back(parsePost(corpusDir() / name));
     return posts;
 }
 
@@ -170,6 +185,14 @@ bool contains(std::u32string_view s, std::u32string_view part) {
     return s.find(part) != std::u32string_view::npos;
 }
 
+// The text as extraction reads it: without zero-width characters and soft hyphens.
+std::u32string visible(std::u32string_view text) {
+    std::u32string out;
+    for (char32_t c : text)
+        if (!((c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || c == 0x00AD)) out += c;
+    return out;
+}
+
 // Which preset owns a link, read from its host; the address rule also finds every link that the
 // text spells with its scheme.
 std::set<std::string> rulesThatFind(const Label& label, std::u32string_view text) {
@@ -195,7 +218,8 @@ std::set<std::string> rulesThatFind(const Label& label, std::u32string_view text
             if (at != std::u32string_view::npos && rest.substr(0, at).find(U'/') == std::u32string_view::npos)
                 out.insert(rule);
         }
-        if ((startsWith(s, U"http://") || startsWith(s, U"https://")) && contains(text, s)) out.insert("网址链接");
+        if ((startsWith(s, U"http://") || startsWith(s, U"https://")) && contains(visible(text), s))
+            out.insert("网址链接");
     }
     return out;
 }

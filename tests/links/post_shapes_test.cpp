@@ -227,3 +227,24 @@ TEST(PostShapes, LineRemarksStopAtAnotherLinkAndTakeALinksOwnTitle) {
         EXPECT_EQ(utf::toU8(hits[0].remark), utf::toU8(c.remark)) << utf::toU8(c.text);
     }
 }
+
+TEST(PostShapes, TheSameLinkAgainIsTheSameShare) {
+    LinkRule baidu;
+    for (const LinkRule& r : allPresets())
+        if (r.name == U"百度网盘") baidu = r;
+    const auto codes = [&](std::u32string_view text) {
+        std::vector<std::string> out;
+        for (const auto& h : links::getHyperlinksInfo(text, baidu))
+            out.push_back(utf::toU8(h.code));
+        return out;
+    };
+    // a quote of the post, then the link alone: both rows carry the code
+    EXPECT_EQ(codes(U"[quote]https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：qt83[/quote]\n已转存 "
+                    U"https://pan.baidu.com/s/1ZyXwVuTsRq"),
+              (std::vector<std::string>{"qt83", "qt83"}));
+    // two codes for one link: neither is lent to a third row
+    EXPECT_EQ(
+        codes(U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：aa11\nhttps://pan.baidu.com/s/1ZyXwVuTsRq 提取码：bb22\n"
+              U"https://pan.baidu.com/s/1ZyXwVuTsRq"),
+        (std::vector<std::string>{"aa11", "bb22", ""}));
+}
