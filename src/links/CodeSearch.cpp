@@ -159,18 +159,21 @@ bool isDriveLink(std::u32string_view link) {
 std::u32string looseCode(std::u32string_view text, std::u32string_view link, size_t from, size_t limit) {
     limit = std::min(limit, text.size());
     if (from >= limit) return {};
-    // The link's line, and the line after it.
-    size_t end = from;
-    for (int lines = 0; end < limit && lines < 2; ++end)
-        if (text[end] == U'\n' && ++lines == 2) break;
+    // The link's line, and the line after it unless another link stands there: a code written
+    // before that link on its line is that link's.
+    const size_t ownEnd = std::min(text.find(U'\n', from), limit);
+    size_t end = ownEnd;
+    if (ownEnd < limit) {
+        end = std::min(text.find(U'\n', ownEnd + 1), text.size());
+        if (limit < end) end = ownEnd;
+    }
     const std::u32string_view subject = text.substr(0, end);
-    static const regex::Regex bracket(
-        U"\\h*+[(（\\[【]\\h*+([0-9a-z]{4,6})\\h*+[)）\\]】](?=\\h|$|[,.;!?，。；！？、])",
-        regex::IgnoreCase | regex::MultiLine);
-    // Resolutions, codecs and parts in brackets are no codes.
-    static const regex::Regex media(
-        U"[0-9]{3,4}[pk]|[0-9]k[0-9]{0,3}|[xh]26[45]|s[0-9]{1,2}e[0-9]{1,3}|e?p[0-9]{1,3}|part[0-9]{1,2}|cd[0-9]{1,2}",
-        regex::IgnoreCase);
+    static const regex::Regex bracket(U"\\h*+[(（\\[【]\\h*+([0-9a-z]{4})\\h*+[)）\\]】](?=\\h|$|[,.;!?，。；！？、])",
+                                      regex::IgnoreCase | regex::MultiLine);
+    // Resolutions, codecs, parts and versions in brackets are no codes.
+    static const regex::Regex media(U"[0-9]{3,4}[pk]|[0-9]k[0-9]{0,3}|[xh]26[45]|s[0-9]{1,2}e[0-9]{1,3}|e?p[0-9]{1,3}"
+                                    U"|part[0-9]|cd[0-9]{1,2}|[0-9]of[0-9]|win[0-9]{1,2}|ios[0-9]{1,2}|ps[0-9]|mp[34]",
+                                    regex::IgnoreCase);
     if (isDriveLink(link)) {
         if (const auto m = bracket.matchAt(subject, from)) {
             const std::u32string_view v = m->view(1);

@@ -47,9 +47,10 @@ size_t keywordHits(const std::u32string& keywords, std::u32string_view text, siz
 
 /// A code written right after a link in a form too loose to search a whole post for: a short
 /// keyword ("码：", "取码：", "提取：", "access:", "pw:", "passwd:") on the link's line after it or
-/// on the next line, or a bare code in brackets right after a share drive's link
-/// ("…/s/1AbC （f3k9）"). `from` is the link's end; nothing at or after `limit` is read. "" when
-/// there is none. Such a code holds a digit, so words ("access: free") and years stay out.
+/// on the next line (when no other link stands there), or a bare code of four letters and digits
+/// in brackets right after a share drive's link ("…/s/1AbC （f3k9）"). `from` is the link's end;
+/// `limit` the next link's start, where reading stops. "" when there is none. Such a code holds
+/// a digit, so words ("access: free") and years stay out.
 std::u32string looseCode(std::u32string_view text, std::u32string_view link, size_t from, size_t limit);
 
 /// True for a link of one of the share drives (Baidu, Quark, Aliyun, 189, Xunlei, 123, Lanzou).

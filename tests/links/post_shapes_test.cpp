@@ -153,6 +153,8 @@ TEST(PostShapes, InformalKeywordsRightByALink) {
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq\n说明一\n码：c5n8", {{kBaidu, {"", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq https://cloud.189.cn/t/QwErTy12 码：c5n8",
          {{kBaidu, {"", ""}}, {tianyi, {"c5n8", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq\n码：c5n8 https://cloud.189.cn/t/QwErTy12",
+         {{kBaidu, {"", ""}}, {tianyi, {"", ""}}}},
     });
 }
 
@@ -169,7 +171,8 @@ TEST(PostShapes, BareCodeInBracketsAfterADriveLink) {
         {U"https://cloud.189.cn/t/QwErTy12 (x264)", {{tianyi, {"", ""}}}},
         {U"https://cloud.189.cn/t/QwErTy12 （完整版）", {{tianyi, {"", ""}}}},
         {U"https://cloud.189.cn/t/QwErTy12 (s01e02) (ep12)", {{tianyi, {"", ""}}}},
-        {U"https://cloud.189.cn/t/QwErTy12 (part2)", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (part2) (win7) (1of2)", {{tianyi, {"", ""}}}},
+        {U"https://cloud.189.cn/t/QwErTy12 (win10)", {{tianyi, {"", ""}}}},
         {U"https://cloud.189.cn/t/QwErTy12 (ab12)的第二部分", {{tianyi, {"", ""}}}},
         {U"https://example.com/page (ab12)", {{"https://example.com/page", {"", ""}}}},
     });
