@@ -152,6 +152,17 @@ TEST_F(BatchTest, LinksWritesTheRowsOfEachFormat) {
     }
 }
 
+TEST_F(BatchTest, DedupeKeepsTheDriveRowOfEachShare) {
+    // 测试盘 looks for its code after the link only and finds none; the address rule, which finds
+    // every link, takes the code before it. One row stays: the drive rule's, with that code.
+    write("share.txt", "提取码：zz99 https://h.test/s/1aaa\n夸克：https://pan.quark.cn/s/7c6d5e4f3a2b#/list/share\n");
+    const Outcome r = run({"links", "--db", db, "--rule", "网址链接", "--rule", "测试盘", "--rule", "夸克网盘",
+                           "--dedupe", "--remarks", "none", "--no-header", "share.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\thttps://h.test/s/1aaa\tzz99\t\t测试盘\tshare.txt\n"
+                     "2\thttps://pan.quark.cn/s/7c6d5e4f3a2b\t\t\t夸克网盘\tshare.txt\n");
+}
+
 TEST_F(BatchTest, ListsTheRulesOfTheDatabase) {
     const Outcome r = run({"links", "--db", db, "--list-rules"});
     EXPECT_EQ(r.status, 0) << r.err;
