@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace links {
 namespace {
@@ -276,11 +277,17 @@ private:
     size_t n_;
 };
 
-// Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay.
-std::u32string foldFullWidth(std::u32string_view text) {
-    std::u32string out(text);
+bool isFullWidthAlnum(char32_t c) {
+    return (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay;
+// `out` holds the folded text when there was any to fold.
+std::u32string_view foldFullWidth(std::u32string_view text, std::u32string& out) {
+    if (std::none_of(text.begin(), text.end(), isFullWidthAlnum)) return text;
+    out = text;
     for (char32_t& c : out)
-        if ((c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) c -= 0xFEE0;
+        if (isFullWidthAlnum(c)) c -= 0xFEE0;
     return out;
 }
 
@@ -368,8 +375,12 @@ std::u32string plainTitle(std::u32string_view s) {
 // The title a link carries itself on its line: "[title](link)", "[url=link]title[/url]",
 // "<a href="link">title</a>". "" when it has none, or when the title is the link again.
 std::u32string ownTitle(std::u32string_view text, size_t start, size_t end) {
+    // Only these markups come right before a link that has a title.
+    if (start == 0 ||
+        (text[start - 1] != U'(' && text[start - 1] != U'=' && text[start - 1] != U'"' && text[start - 1] != U'\''))
+        return {};
     const auto lineEnd = [&](size_t from) { return std::min(text.find(U'\n', from), text.size()); };
-    const size_t lf = start == 0 ? std::u32string_view::npos : text.rfind(U'\n', start - 1);
+    const size_t lf = text.rfind(U'\n', start - 1);
     const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
     std::u32string title;
     if (endsWithAt(text, start, U"](")) {
@@ -470,7 +481,8 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     const LinkMap links(spans);
     const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
     // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
-    const std::u32string codeText = foldFullWidth(context);
+    std::u32string folded;
+    const std::u32string_view codeText = foldFullWidth(context, folded);
     CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
     const PostTables tables(codeText, spans);
     static const std::vector<CodeMatch> none;
@@ -541,15 +553,20 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     // The same link written again without its code ("感谢分享 <link>" under a quote of the post)
     // is the same share: it takes the code written by the other, when the post gives it only one
     // and the rule looks on both sides (自动).
-    std::map<std::u32string, std::optional<std::u32string>> codeOf;
+    bool lacking = false;
+    for (size_t i = 0; i < hits.size() && !lacking; ++i)
+        lacking = hits[i].code.empty() && automatic[i];
+    if (!lacking) return hits;
+    std::unordered_map<std::u32string_view, std::optional<std::u32string_view>> codeOf;
     for (const LinkHit& h : hits) {
         if (h.code.empty()) continue;
         auto [it, fresh] = codeOf.emplace(h.link, h.code);
-        if (!fresh && it->second != h.code) it->second.reset();
+        if (!fresh && it->second != std::u32string_view(h.code)) it->second.reset();
     }
     for (size_t i = 0; i < hits.size(); ++i)
         if (hits[i].code.empty() && automatic[i])
-            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second) hits[i].code = *it->second;
+            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second)
+                hits[i].code = std::u32string(*it->second);
     return hits;
 }
 
