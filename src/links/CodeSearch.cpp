@@ -29,9 +29,10 @@ constexpr std::u32string_view kChineseNote =
     U"|\\h{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
 // A line break between keyword and value is crossed only when the next line holds the value
-// alone, wrapped or followed by punctuation at most: "提取码\n2 先保存" names no code "2".
+// alone, wrapped or followed by punctuation at most: "提取码\n2 先保存" names no code "2". A
+// mobile phone number alone on that line is a contact, not a code.
 constexpr std::u32string_view kLoneValue =
-    U"(?=(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>])*+[-+~!0-9a-z.@#$%&]++"
+    U"(?=(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>])*+(?!1[3-9][0-9]{9}(?![0-9]))[-+~!0-9a-z.@#$%&]++"
     U"(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>,;?。，；！？、])*+(?:\\R|$))";
 
 bool isAsciiLetter(char32_t c) {
@@ -170,10 +171,10 @@ std::u32string looseCode(std::u32string_view text, std::u32string_view link, siz
     const std::u32string_view subject = text.substr(0, end);
     static const regex::Regex bracket(U"\\h*+[(（\\[【]\\h*+([0-9a-z]{4})\\h*+[)）\\]】](?=\\h|$|[,.;!?，。；！？、])",
                                       regex::IgnoreCase | regex::MultiLine);
-    // Resolutions, codecs, parts and versions in brackets are no codes.
-    static const regex::Regex media(U"[0-9]{3,4}[pk]|[0-9]k[0-9]{0,3}|[xh]26[45]|s[0-9]{1,2}e[0-9]{1,3}|e?p[0-9]{1,3}"
-                                    U"|part[0-9]|cd[0-9]{1,2}|[0-9]of[0-9]|win[0-9]{1,2}|ios[0-9]{1,2}|ps[0-9]|mp[34]",
-                                    regex::IgnoreCase);
+    // Resolutions, codecs, episodes and versions in brackets are no codes.
+    static const regex::Regex media(
+        U"[0-9]{3}[pk]|[0-9]k[0-9]{2}|[xh]26[45]|s[0-9]e[0-9]|e?p[0-9]{2,3}|[0-9]of[0-9]|win[0-9]{1,2}|ios[0-9]{1,2}",
+        regex::IgnoreCase);
     if (isDriveLink(link)) {
         if (const auto m = bracket.matchAt(subject, from)) {
             const std::u32string_view v = m->view(1);

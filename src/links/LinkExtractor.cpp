@@ -497,9 +497,9 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return it->second;
     };
-    // A post that states exactly one archive password means it for all its links ("解压密码统一为：…"
-    // under a list of mirrors); one with several keeps each by its own link. Only 自动 looks
-    // beyond the link's own side.
+    // A post that states exactly one archive password, on a line of its own, means it for all its
+    // links ("解压密码统一为：…" under a list of mirrors); one with several keeps each by its own
+    // link. Only 自动 looks beyond the link's own side.
     std::map<std::u32string, std::u32string> sharedPasswords;
     const auto shared = [&](const std::u32string& keywords) -> const std::u32string& {
         auto it = sharedPasswords.find(keywords);
@@ -507,7 +507,17 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         std::u32string value;
         if (!keywords.empty() && keywordHits(keywords, codeText, 2, &budget) == 1) {
             const auto& found = index.matches(keywords);
-            if (found.size() == 1)
+            // on a line of its own: beside a link it is that link's
+            const auto lineOf = [&](size_t at) {
+                const size_t lf = at == 0 ? std::u32string_view::npos : codeText.rfind(U'\n', at - 1);
+                const size_t from = lf == std::u32string_view::npos ? 0 : lf + 1;
+                return std::pair(from, std::min(codeText.find(U'\n', at), codeText.size()));
+            };
+            const auto alone = [&](const CodeMatch& m) {
+                const auto [from, to] = lineOf(m.keyword); // no link runs across a line break
+                return links.nextStart(from, codeText.size()) >= to;
+            };
+            if (found.size() == 1 && alone(found[0]))
                 value =
                     codeText.substr(found[0].valueStart,
                                     links.nextStart(found[0].valueStart + 1, found[0].valueEnd) - found[0].valueStart);

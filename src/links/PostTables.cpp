@@ -204,6 +204,7 @@ TableValues PostTables::valuesFor(size_t position, const std::u32string& codeKey
     size_t own = 0;
     while (own + 1 < cells.size() && cells[own + 1].start <= position)
         ++own;
+    if (own >= kinds.size()) return out; // a link in a cell the header does not name
     // The column of a kind nearest the link: the first after its cell, else the last before it.
     const auto column = [&](int kind) -> std::optional<size_t> {
         std::optional<size_t> before;

@@ -216,24 +216,23 @@ TEST(LinkExtraction, AutoStaysBetweenNeighbours) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].code, U"aaaa");
     EXPECT_EQ(hits[1].code, U"");
-    hits = getHyperlinksInfo(U"https://h.test/s/1 解压密码：pp\nhttps://h.test/s/2 解压密码：qq\nhttps://h.test/s/3",
-                             rule(kExpr, U"", U"", U"解压密码", 0, 0));
-    ASSERT_EQ(hits.size(), 3u);
-    EXPECT_EQ(hits[0].remark, U"解压密码：pp");
-    EXPECT_EQ(hits[1].remark, U"解压密码：qq");
-    EXPECT_EQ(hits[2].remark, U"");
-    // ...but the one password a post states is every link's
     hits = getHyperlinksInfo(U"https://h.test/s/1 解压密码：pp\nhttps://h.test/s/2",
                              rule(kExpr, U"", U"", U"解压密码", 0, 0));
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].remark, U"解压密码：pp");
-    EXPECT_EQ(hits[1].remark, U"解压密码：pp");
+    EXPECT_EQ(hits[1].remark, U"");
     // ...so a code carried in the next link's own address is used
     hits = getHyperlinksInfo(U"https://h.test/s/1 提取码：aaaa\nhttps://h.test/s/2?pwd=bb12",
                              rule(U"https://h.test/s/[\\w?=]+", U"", kCode, U"", 0, 0));
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].code, U"aaaa");
     EXPECT_EQ(hits[1].code, U"bb12");
+    // The one password a post states on a line of its own is every link's
+    hits = getHyperlinksInfo(U"https://h.test/s/1\nhttps://h.test/s/2\n解压密码：pp",
+                             rule(kExpr, U"", U"", U"解压密码", 0, 0));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].remark, U"解压密码：pp");
+    EXPECT_EQ(hits[1].remark, U"解压密码：pp");
 }
 
 TEST(LinkExtraction, HooksRunOnLinksAndContext) {

@@ -71,6 +71,7 @@ TEST(PostShapes, KeywordAtLineEndTakesOnlyAValueStandingAlone) {
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码：\n【ab12】。", {{kBaidu, {"ab12", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq\r\n提取码:\r\nab12\r\n", {{kBaidu, {"ab12", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq 解压密码\n2025 年更新", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码:\n13812345678", {{kBaidu, {"", ""}}}},
     });
 }
 
@@ -101,6 +102,9 @@ TEST(PostShapes, TablesWithACodeOrPasswordColumn) {
         {U"链接\thttps://pan.baidu.com/s/1ZyXwVuTsRq\n提取码\tab12\n夸克\thttps://pan.quark.cn/s/"
          U"7c6d5e4f3a2b\n提取码\tcd34",
          {{kBaidu, {"ab12", ""}}, {kQuark, {"cd34", ""}}}},
+        // a link in a cell past the header's columns is no row of the table
+        {U"名称\t链接\t提取码\nA\thttps://pan.baidu.com/s/1ZyXwVuTsRq\tab12\thttps://pan.quark.cn/s/7c6d5e4f3a2b",
+         {{kBaidu, {"ab12", ""}}, {kQuark, {"", ""}}}},
         // an ed2k link's bars part no cells
         {U"名称 | 链接 | 解压密码\n资源 | ed2k://|file|a.rar|123|0123456789ABCDEF0123456789ABCDEF|/ | ed2k99",
          {{"ed2k://|file|a.rar|123|0123456789ABCDEF0123456789ABCDEF|/", {"", "ed2k99名称 | 链接 | 解压密码"}}}},
@@ -189,6 +193,9 @@ TEST(PostShapes, OneArchivePasswordForAllLinksOfAPost) {
         {U"百度：https://pan.baidu.com/s/1ZyXwVuTsRq 解压密码：aa11\n夸克：https://pan.quark.cn/s/7c6d5e4f3a2b\n"
          U"MEGA：https://mega.nz/file/AbCdEf12 解压密码：bb22",
          {{kBaidu, {"", "aa11"}}, {kQuark, {"", ""}}, {mega, {"", "bb22"}}}},
+        // a password beside a link is that link's
+        {U"资源一 https://pan.baidu.com/s/1ZyXwVuTsRq 解压密码：aaa111\n资源二 https://pan.quark.cn/s/7c6d5e4f3a2b",
+         {{kBaidu, {"", "aaa111"}}, {kQuark, {"", ""}}}},
         // one keyword without a value, one with: the post does not state one password for all
         {U"压缩包有解压密码，见下\n百度：https://pan.baidu.com/s/1ZyXwVuTsRq\nMEGA：https://mega.nz/file/AbCdEf12 "
          U"解压密码：bb22",
