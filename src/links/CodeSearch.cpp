@@ -182,7 +182,7 @@ std::u32string looseCode(std::u32string_view text, std::u32string_view link, siz
             if (letter && holdsDigit(v) && !media.fullMatch(v)) return std::u32string(v);
         }
     }
-    static const regex::Regex loose(U"(?<![\\p{Han}0-9a-z])(?:取码|码|提取|access|passwd|pw)\\h*+[:：]\\h*+"
+    static const regex::Regex loose(U"(?<![\\p{Han}0-9a-z])(?:取[码碼]|[码碼]|提取|access|passwd|pw)\\h*+[:：]\\h*+"
                                     U"[`'\"“「【(（\\[]?([0-9a-z]{3,8})(?![-+~!0-9a-z.@#$%&])",
                                     regex::IgnoreCase);
     if (const auto m = loose.search(subject, from); m && holdsDigit(m->view(1))) return m->str(1);

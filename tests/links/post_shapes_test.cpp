@@ -147,6 +147,7 @@ TEST(PostShapes, InformalKeywordsRightByALink) {
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq 码：c5n8", {{kBaidu, {"c5n8", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq\n取码：d2w6", {{kBaidu, {"d2w6", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取：e8p3", {{kBaidu, {"e8p3", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 碼：e8p3", {{kBaidu, {"e8p3", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq access: `r6tq`", {{kBaidu, {"r6tq", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq (pw: k9x2)", {{kBaidu, {"k9x2", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq passwd:z7z7", {{kBaidu, {"z7z7", ""}}}},
