@@ -29,11 +29,13 @@ constexpr std::u32string_view kChineseNote =
     U"|\\h{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
 // A line break between keyword and value is crossed only when the next line holds the value
-// alone, wrapped or followed by punctuation at most: "提取码\n2 先保存" names no code "2". A
-// mobile phone number alone on that line is a contact, not a code.
-constexpr std::u32string_view kLoneValue =
-    U"(?=(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>])*+(?!1[3-9][0-9]{9}(?![0-9]))[-+~!0-9a-z.@#$%&]++"
-    U"(?:\\h|[*`\"'“”‘’「」『』【】〔〕《》〈〉()（）\\[\\]<>,;?。，；！？、])*+(?:\\R|$))";
+// alone, wrapped in marks or markup or followed by punctuation at most: "提取码\n2 先保存" names no
+// code "2". A mobile phone number alone on that line is a contact, not a code.
+std::u32string loneValue() {
+    const std::u32string wrap = U"\\h|" + std::u32string(kTag) + U"|" + std::u32string(kMark);
+    return U"(?=(?:" + wrap + U")*+(?!1[3-9][0-9]{9}(?![0-9]))[-+~!0-9a-z.@#$%&]++(?:" + wrap +
+           U"|[,;?。，；！？、])*+(?:\\R|$))";
+}
 
 bool isAsciiLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -46,7 +48,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
     // rest of the pattern.
     if (!regex::isCorrectRegular(keywords)) return {};
     const std::u32string sepNoColon =
-        U"(?:\\h|\\R" + std::u32string(kLoneValue) + U"|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
+        U"(?:\\h|\\R" + loneValue() + U"|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
     const std::u32string sep = U"(?:[:：]|" + sepNoColon.substr(3);
     std::u32string p = U"((?:";
     p += keywords;
