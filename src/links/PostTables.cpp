@@ -7,6 +7,8 @@
 namespace links {
 namespace {
 
+constexpr size_t kMostColumns = 64;
+
 bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0xA0 || c == 0x3000 || c == U'\r';
 }
@@ -119,7 +121,8 @@ PostTables::PostTables(std::u32string_view text, const std::vector<Span>& links)
                 if (!out.cells.empty() && out.cells.back().start == out.cells.back().end) out.cells.pop_back();
             }
         }
-        if (out.cells.size() >= 2) {
+        // Real tables have a handful of columns; a line of hundreds of cells is no table row.
+        if (out.cells.size() >= 2 && out.cells.size() <= kMostColumns) {
             if (separator != previousSeparator || lines_.empty() || lines_.back().end + 1 != start) ++block;
             out.block = block;
             out.hasLink = linkWithin(start, end);
