@@ -59,7 +59,8 @@ bool isRuleCell(std::u32string_view s) {
 }
 
 const regex::Regex& headerPattern(const std::u32string& keywords) {
-    // A header names one keyword, or several alike ("提取码/访问码"), with marks around it.
+    // A header names one keyword, or several alike ("提取码/访问码"), with marks around it and
+    // perhaps a note in brackets ("提取码（区分大小写）").
     thread_local std::map<std::u32string, regex::Regex> cache;
     auto it = cache.find(keywords);
     if (it != cache.end()) return it->second;
@@ -67,7 +68,7 @@ const regex::Regex& headerPattern(const std::u32string& keywords) {
     regex::Regex re;
     if (!keywords.empty() && regex::isCorrectRegular(keywords))
         re = regex::Regex(U"[#*`_\\h]*+(?:" + keywords + U")(?:\\h*+[/／、&]\\h*+(?:" + keywords +
-                              U"))*+[\\h*`_]*+[:：]?[\\h*`_]*+",
+                              U"))*+\\h*+(?:[(（][^()（）]{1,20}[)）])?[\\h*`_]*+[:：]?[\\h*`_]*+",
                           regex::IgnoreCase);
     return cache.emplace(keywords, std::move(re)).first->second;
 }

@@ -95,6 +95,8 @@ TEST(PostShapes, TablesWithACodeOrPasswordColumn) {
         {U"Name | Link | Password\nA | https://pan.baidu.com/s/1ZyXwVuTsRq | **ｍ３ｘ９**\n"
          U"B | https://pan.quark.cn/s/7c6d5e4f3a2b | none",
          {{kBaidu, {"m3x9", ""}}, {kQuark, {"", ""}}}},
+        // a header with a note, naming two keywords alike
+        {U"链接\t提取码/访问码（区分大小写）\nhttps://pan.baidu.com/s/1ZyXwVuTsRq\tAb12", {{kBaidu, {"Ab12", ""}}}},
         // a cell that is no code gives none, whatever stands near it
         {U"链接\t提取码\nhttps://pan.baidu.com/s/1ZyXwVuTsRq\t见评论\n提取码：zz99 是别的帖子的", {{kBaidu, {"", ""}}}},
         // no header naming a column: the ordinary search
