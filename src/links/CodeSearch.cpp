@@ -30,11 +30,12 @@ constexpr std::u32string_view kChineseNote =
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
 // A line break between keyword and value is crossed only when the next line holds the value
 // alone, wrapped in marks or markup or followed by punctuation at most: "提取码\n2 先保存" names no
-// code "2". A mobile phone number alone on that line is a contact, not a code.
+// code "2". A mobile phone number or a date alone on that line is no code either.
 std::u32string loneValue() {
     const std::u32string wrap = U"\\h|" + std::u32string(kTag) + U"|" + std::u32string(kMark);
-    return U"(?=(?:" + wrap + U")*+(?!1[3-9][0-9]{9}(?![0-9]))[-+~!0-9a-z.@#$%&]++(?:" + wrap +
-           U"|[,;?。，；！？、])*+(?:\\R|$))";
+    return U"(?=(?:" + wrap +
+           U")*+(?!1[3-9][0-9]{9}(?![0-9])|[0-9]{4}[-/.][0-9]{1,2}[-/.][0-9]{1,2}(?![0-9]))[-+~!0-9a-z.@#$%&]++(?:" +
+           wrap + U"|[,;?。，；！？、])*+(?:\\R|$))";
 }
 
 bool isAsciiLetter(char32_t c) {

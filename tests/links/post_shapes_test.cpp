@@ -72,6 +72,7 @@ TEST(PostShapes, KeywordAtLineEndTakesOnlyAValueStandingAlone) {
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq\r\n提取码:\r\nab12\r\n", {{kBaidu, {"ab12", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq 解压密码\n2025 年更新", {{kBaidu, {"", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码:\n13812345678", {{kBaidu, {"", ""}}}},
+        {U"https://pan.baidu.com/s/1ZyXwVuTsRq 提取码\n2026-01-15", {{kBaidu, {"", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq [b]提取码：[/b]\n[color=red]ab12[/color]<br>", {{kBaidu, {"ab12", ""}}}},
         {U"https://pan.baidu.com/s/1ZyXwVuTsRq [b]提取码：[/b]\n[color=red]2[/color] 先保存", {{kBaidu, {"", ""}}}},
     });
