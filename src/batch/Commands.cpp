@@ -371,7 +371,10 @@ int runLinks(const Options& o) {
         records.reserve(kept.size());
         for (const Row& r : kept)
             records.push_back(r.record);
-        links::removeRows(kept, links::duplicateRows(records));
+        const links::Deduplication result = links::removeDuplicates(records);
+        for (const auto& [row, record] : result.changed)
+            kept[row].record = record;
+        links::removeRows(kept, result.removed);
     }
     std::vector<links::LinkRecord> records;
     if (!writer || !writer->streams()) {

@@ -99,8 +99,10 @@ const std::vector<Section>& sections() {
               "needs -o); tsv, csv and json add the file each link came from."},
              {"template", 0, "FILE", LINKS, "The HTML template (default: the program's Template.html)."},
              {"dedupe", 0, "", LINKS,
-              "Remove duplicate links as the table does: of rows with the same link the one with the longest "
-              "code, then the longest remark, then the last, stays."},
+              "Remove duplicate links as the table does: of rows with the same share (http and https, a trailing "
+              "# and Quark's #/list/share alike) the drive rule's row stays before the address rule's, then the "
+              "one with the longest code, the longest remark, the last; it takes a code or remark it lacks from "
+              "the rows removed."},
              {"no-header", 0, "", LINKS, "No title line in tsv and csv."},
          }},
         {"text options",

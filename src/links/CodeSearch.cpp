@@ -2,6 +2,7 @@
 
 #include "links/MatchBudget.h"
 
+#include <algorithm>
 #include <map>
 
 namespace links {
@@ -19,14 +20,23 @@ constexpr std::u32string_view kMark = U"[*`\"'“”‘’「」『』【】〔�
 // A label digit ("提取码1：") or a note in brackets ("(区分大小写)") between keyword and colon;
 // brackets holding nothing but value characters are a wrapped value, not a note.
 constexpr std::u32string_view kNote =
-    U"(?>(?:\\s{0,3}(?:[0-9]{1,2}(?=\\s*[:：])"
+    U"(?>(?:\\h{0,3}(?:[0-9]{1,2}(?=\\h*[:：])"
     U"|[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）]))?)";
 // After a Chinese keyword the note may also be a word of ASCII letters and digits before a colon:
 // a value that follows a separator wins over the one glued to the keyword ("密码jxnb：abcd").
 constexpr std::u32string_view kChineseNote =
-    U"(?:[0-9a-z]{1,10}(?=\\s*[:：])"
-    U"|\\s{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
+    U"(?:[0-9a-z]{1,10}(?=\\h*[:：])"
+    U"|\\h{0,3}[(（](?=[^()（）\\n]{0,20}[^-+~!0-9a-z.@#$%&()（）\\n])[^()（）\\n]{1,20}[)）])?";
 constexpr std::u32string_view kValue = U"([-+~!0-9a-z.@#$%&]++)";
+// A line break between keyword and value is crossed only when the next line holds the value
+// alone, wrapped in marks or markup or followed by punctuation at most: "提取码\n2 先保存" names no
+// code "2". A mobile phone number or a date alone on that line is no code either.
+std::u32string loneValue() {
+    const std::u32string wrap = U"\\h|" + std::u32string(kTag) + U"|" + std::u32string(kMark);
+    return U"(?=(?:" + wrap +
+           U")*+(?!1[3-9][0-9]{9}(?![0-9])|[0-9]{4}[-/.][0-9]{1,2}[-/.][0-9]{1,2}(?![0-9]))[-+~!0-9a-z.@#$%&]++(?:" +
+           wrap + U"|[,;?。，；！？、])*+(?:\\R|$))";
+}
 
 bool isAsciiLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -38,7 +48,8 @@ regex::Regex codePattern(std::u32string_view keywords) {
     // Keywords that do not compile on their own could open a class or group that swallows the
     // rest of the pattern.
     if (!regex::isCorrectRegular(keywords)) return {};
-    const std::u32string sepNoColon = U"(?:\\s|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
+    const std::u32string sepNoColon =
+        U"(?:\\h|\\R" + loneValue() + U"|" + std::u32string(kTag) + U"|" + std::u32string(kMark) + U")";
     const std::u32string sep = U"(?:[:：]|" + sepNoColon.substr(3);
     std::u32string p = U"((?:";
     p += keywords;
@@ -49,7 +60,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
     p += kNote;
     // a colon; or an "=" before a quoted value (pwd='ab12', unlike a link's ?pwd=ab12); or blanks
     // and marks before a value that holds a digit
-    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|\\s*+=\\s*+(?=[\"'“‘])" + sep + U"*+|" + sepNoColon +
+    p += U"(?:" + sepNoColon + U"*+[:：]" + sep + U"*+|\\h*+=\\h*+(?=[\"'“‘])" + sep + U"*+|" + sepNoColon +
          U"++(?=[-+~!.@#$%&a-z]*+[0-9]))";
     p += kValue;
     p += U"|(?<![0-9a-z])[^\\W0-9a-z]{0,10}+"; // after a Chinese keyword: words such as "为" first
@@ -105,6 +116,79 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
 std::u32string queryCode(std::u32string_view link) {
     static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
     if (auto m = re.search(link)) return m->str(1);
+    return {};
+}
+
+size_t keywordHits(const std::u32string& keywords, std::u32string_view text, size_t most, MatchBudget* budget) {
+    thread_local std::map<std::u32string, regex::Regex> cache;
+    auto it = cache.find(keywords);
+    if (it == cache.end()) {
+        if (cache.size() >= 64) cache.clear();
+        regex::Regex re;
+        if (!keywords.empty() && regex::isCorrectRegular(keywords))
+            re = regex::Regex(U"(?:" + keywords + U")+", regex::IgnoreCase);
+        re.setBaseMatchLimit(kExtractMatchLimit);
+        it = cache.emplace(keywords, std::move(re)).first;
+    }
+    if (!it->second.valid()) return 0;
+    size_t hits = 0;
+    regex::Regex::Cursor cursor;
+    while (hits < most && !(budget && budget->spent())) {
+        const auto m = it->second.next(text, cursor);
+        if (budget) budget->note(it->second);
+        if (!m) break;
+        if (m->length() > 0) ++hits;
+    }
+    return hits;
+}
+
+namespace {
+
+constexpr std::u32string_view kDriveHosts =
+    U"(?:[-0-9a-z]{1,63}\\.)?(?:pan\\.baidu\\.com|pan\\.quark\\.cn|cloud\\.189\\.cn|pan\\.xunlei\\.com"
+    U"|(?:aliyundrive|alipan|123pan|123684|123865|123912)\\.(?:com|cn)|lanzou[a-z]?\\.com)";
+
+// A short code: letters and digits, at least one digit.
+bool holdsDigit(std::u32string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+} // namespace
+
+bool isDriveLink(std::u32string_view link) {
+    static const regex::Regex re(U"(?:https?://)?" + std::u32string(kDriveHosts) + U"/", regex::IgnoreCase);
+    return re.matchAt(link).has_value();
+}
+
+std::u32string looseCode(std::u32string_view text, std::u32string_view link, size_t from, size_t limit) {
+    limit = std::min(limit, text.size());
+    if (from >= limit) return {};
+    // The link's line, and the line after it unless another link stands there: a code written
+    // before that link on its line is that link's.
+    const size_t ownEnd = std::min(text.find(U'\n', from), limit);
+    size_t end = ownEnd;
+    if (ownEnd < limit) {
+        end = std::min(text.find(U'\n', ownEnd + 1), text.size());
+        if (limit < end) end = ownEnd;
+    }
+    const std::u32string_view subject = text.substr(0, end);
+    static const regex::Regex bracket(U"\\h*+[(（\\[【]\\h*+([0-9a-z]{4})\\h*+[)）\\]】](?=\\h|$|[,.;!?，。；！？、])",
+                                      regex::IgnoreCase | regex::MultiLine);
+    // Resolutions, codecs, episodes and versions in brackets are no codes.
+    static const regex::Regex media(
+        U"[0-9]{3}[pk]|[0-9]k[0-9]{2}|[xh]26[45]|s[0-9]e[0-9]|e?p[0-9]{2,3}|[0-9]of[0-9]|win[0-9]{1,2}|ios[0-9]{1,2}",
+        regex::IgnoreCase);
+    if (isDriveLink(link)) {
+        if (const auto m = bracket.matchAt(subject, from)) {
+            const std::u32string_view v = m->view(1);
+            const bool letter = std::any_of(v.begin(), v.end(), [](char32_t c) { return c > U'9'; });
+            if (letter && holdsDigit(v) && !media.fullMatch(v)) return std::u32string(v);
+        }
+    }
+    static const regex::Regex loose(U"(?<![\\p{Han}0-9a-z])(?:取[码碼]|[码碼]|提取|access|passwd|pw)\\h*+[:：]\\h*+"
+                                    U"[`'\"“「【(（\\[]?([0-9a-z]{3,8})(?![-+~!0-9a-z.@#$%&])",
+                                    regex::IgnoreCase);
+    if (const auto m = loose.search(subject, from); m && holdsDigit(m->view(1))) return m->str(1);
     return {};
 }
 

@@ -42,6 +42,20 @@ inline constexpr size_t kTailRoom = 2000;
 /// A code carried in the link's own query ("?pwd=abcd"), or "".
 std::u32string queryCode(std::u32string_view link);
 
+/// How many times the keyword alternatives occur in the text, counting up to `most`.
+size_t keywordHits(const std::u32string& keywords, std::u32string_view text, size_t most, MatchBudget* budget);
+
+/// A code written right after a link in a form too loose to search a whole post for: a short
+/// keyword ("码：", "取码：", "提取：", "access:", "pw:", "passwd:") on the link's line after it or
+/// on the next line (when no other link stands there), or a bare code of four letters and digits
+/// in brackets right after a share drive's link ("…/s/1AbC （f3k9）"). `from` is the link's end;
+/// `limit` the next link's start, where reading stops. "" when there is none. Such a code holds
+/// a digit, so words ("access: free") and years stay out.
+std::u32string looseCode(std::u32string_view text, std::u32string_view link, size_t from, size_t limit);
+
+/// True for a link of one of the share drives (Baidu, Quark, Aliyun, 189, Xunlei, 123, Lanzou).
+bool isDriveLink(std::u32string_view link);
+
 /// Links of any kind in the text, whatever rule is applied: addresses with a scheme, magnet and
 /// ed2k links, and the share hosts written without a scheme. A code never belongs to a link
 /// other than the one it is written beside, so these bound every link's windows.

@@ -6,11 +6,13 @@
 #include "links/HostPathPattern.h"
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
+#include "links/PostTables.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace links {
 namespace {
@@ -275,6 +277,20 @@ private:
     size_t n_;
 };
 
+bool isFullWidthAlnum(char32_t c) {
+    return (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay;
+// `out` holds the folded text when there was any to fold.
+std::u32string_view foldFullWidth(std::u32string_view text, std::u32string& out) {
+    if (std::none_of(text.begin(), text.end(), isFullWidthAlnum)) return text;
+    out = text;
+    for (char32_t& c : out)
+        if (isFullWidthAlnum(c)) c -= 0xFEE0;
+    return out;
+}
+
 // A slice of the context text, cut at its end.
 std::u32string_view slice(std::u32string_view text, size_t from, size_t to) {
     from = std::min(from, text.size());
@@ -334,6 +350,92 @@ std::u32string joinLines(const std::vector<std::u32string_view>& lines, size_t f
     return out;
 }
 
+bool startsWithAt(std::u32string_view text, size_t at, std::u32string_view word) {
+    return at <= text.size() && startsWithNoCase(text.substr(at), word);
+}
+
+bool endsWithAt(std::u32string_view text, size_t end, std::u32string_view word) {
+    return end >= word.size() && startsWithNoCase(text.substr(end - word.size(), word.size()), word);
+}
+
+// Text without HTML tags and the blanks around it.
+std::u32string plainTitle(std::u32string_view s) {
+    std::u32string out;
+    bool tag = false;
+    for (char32_t c : s) {
+        if (c == U'<') tag = true;
+        if (!tag) out += c;
+        if (c == U'>') tag = false;
+    }
+    const size_t first = out.find_first_not_of(U" \t\u3000");
+    if (first == std::u32string::npos) return {};
+    return out.substr(first, out.find_last_not_of(U" \t\u3000") - first + 1);
+}
+
+// The title a link carries itself on its line: "[title](link)", "[url=link]title[/url]",
+// "<a href="link">title</a>". "" when it has none, or when the title is the link again.
+std::u32string ownTitle(std::u32string_view text, size_t start, size_t end) {
+    // Only these markups come right before a link that has a title.
+    if (start == 0 ||
+        (text[start - 1] != U'(' && text[start - 1] != U'=' && text[start - 1] != U'"' && text[start - 1] != U'\''))
+        return {};
+    const auto lineEnd = [&](size_t from) { return std::min(text.find(U'\n', from), text.size()); };
+    const size_t lf = text.rfind(U'\n', start - 1);
+    const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
+    std::u32string title;
+    if (endsWithAt(text, start, U"](")) {
+        const size_t open = text.substr(lineStart, start - 2 - lineStart).rfind(U'[');
+        if (open != std::u32string_view::npos)
+            title = text.substr(lineStart + open + 1, start - 2 - lineStart - open - 1);
+    } else if (endsWithAt(text, start, U"[url=") || endsWithAt(text, start, U"[url=\"")) {
+        size_t at = end;
+        if (at < text.size() && text[at] == U'"') ++at;
+        const size_t close = text.substr(0, lineEnd(at)).find(U"[/", at);
+        if (at < text.size() && text[at] == U']' && close != std::u32string_view::npos &&
+            startsWithAt(text, close, U"[/url]"))
+            title = text.substr(at + 1, close - at - 1);
+    } else if (endsWithAt(text, start, U"href=\"") || endsWithAt(text, start, U"href='") ||
+               endsWithAt(text, start, U"href=")) {
+        const std::u32string_view line = text.substr(0, lineEnd(end));
+        const size_t gt = line.find(U'>', end);
+        const bool anchor = text.substr(lineStart, start - lineStart).rfind(U"<a") != std::u32string_view::npos;
+        size_t close = gt == std::u32string_view::npos ? gt : line.find(U"</a>", gt);
+        if (close == std::u32string_view::npos && gt != std::u32string_view::npos) close = line.find(U"</A>", gt);
+        if (anchor && close != std::u32string_view::npos) title = text.substr(gt + 1, close - gt - 1);
+    }
+    title = plainTitle(title);
+    if (title == text.substr(start, end - start) || startsWithNoCase(title, U"http")) return {};
+    return title;
+}
+
+// The lines a neighbouring-line remark takes, stopping short of any line that holds another
+// link: that line, and what lies beyond it, belong to that link. A link's own title is its remark.
+std::u32string lineRemark(std::u32string_view context, size_t start, size_t length, int mode, const LinkMap& links) {
+    if (mode < 1 || mode > 6 || start >= context.size()) return getRemarks(context, start, length, mode);
+    if (std::u32string title = ownTitle(context, start, start + length); !title.empty()) return title;
+    const auto holdsLink = [&](std::u32string_view line) {
+        const size_t from = static_cast<size_t>(line.data() - context.data());
+        return links.nextStart(from, context.size()) < from + line.size();
+    };
+    std::vector<std::u32string_view> lines;
+    if (mode <= 3) {
+        const size_t lf = start == 0 ? std::u32string_view::npos : context.rfind(U'\n', start - 1);
+        const size_t lineStart = lf == std::u32string_view::npos ? 0 : lf + 1;
+        lines = lastLines(context.substr(0, lineStart), static_cast<size_t>(mode));
+        auto keep = lines.end();
+        while (keep != lines.begin() && !holdsLink(*std::prev(keep)))
+            --keep;
+        lines.erase(lines.begin(), keep);
+        return joinLines(lines, 0);
+    }
+    lines = firstLines(context.substr(start), static_cast<size_t>(mode - 3) + 1);
+    auto cut = lines.begin() + (lines.empty() ? 0 : 1);
+    while (cut != lines.end() && !holdsLink(*cut))
+        ++cut;
+    lines.erase(cut, lines.end());
+    return joinLines(lines, 1);
+}
+
 } // namespace
 
 bool ruleCompiles(const LinkRule& rule) {
@@ -376,11 +478,15 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     std::vector<Span> ruleLinks = spans;
     for (const Span& other : otherLinks(text, &budget))
         spans.push_back(other);
-    const LinkMap links(std::move(spans));
+    const LinkMap links(spans);
     // Without a filter the context is the text itself: a large capture is not copied for nothing.
     const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
     const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
-    CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
+    // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
+    std::u32string folded;
+    const std::u32string_view codeText = foldFullWidth(context, folded);
+    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
+    const PostTables tables(codeText, spans);
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
@@ -389,10 +495,38 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         auto it = finders.find({keywords, n});
         if (it == finders.end()) {
             const auto& matches = keywords.empty() ? none : index.matches(keywords);
-            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, context, links, n)).first;
+            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, codeText, links, n)).first;
         }
         return it->second;
     };
+    // A post that states exactly one archive password, on a line of its own, means it for all its
+    // links ("解压密码统一为：…" under a list of mirrors); one with several keeps each by its own
+    // link. Only 自动 looks beyond the link's own side.
+    std::map<std::u32string, std::u32string> sharedPasswords;
+    const auto shared = [&](const std::u32string& keywords) -> const std::u32string& {
+        auto it = sharedPasswords.find(keywords);
+        if (it != sharedPasswords.end()) return it->second;
+        std::u32string value;
+        if (!keywords.empty() && keywordHits(keywords, codeText, 2, &budget) == 1) {
+            const auto& found = index.matches(keywords);
+            // on a line of its own: beside a link it is that link's
+            const auto lineOf = [&](size_t at) {
+                const size_t lf = at == 0 ? std::u32string_view::npos : codeText.rfind(U'\n', at - 1);
+                const size_t from = lf == std::u32string_view::npos ? 0 : lf + 1;
+                return std::pair(from, std::min(codeText.find(U'\n', at), codeText.size()));
+            };
+            const auto alone = [&](const CodeMatch& m) {
+                const auto [from, to] = lineOf(m.keyword); // no link runs across a line break
+                return links.nextStart(from, codeText.size()) >= to;
+            };
+            if (found.size() == 1 && alone(found[0]))
+                value =
+                    codeText.substr(found[0].valueStart,
+                                    links.nextStart(found[0].valueStart + 1, found[0].valueEnd) - found[0].valueStart);
+        }
+        return sharedPasswords.emplace(keywords, std::move(value)).first->second;
+    };
+    std::vector<bool> automatic; // per hit: its rule's code position is 自动
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
         const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
@@ -405,21 +539,79 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                 r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
             hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
             const std::u32string own = queryCode(f.text);
-            if (rule.excLocat == 0)
+            // A table whose header names the column has the last word on its rows.
+            const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
+            if (cells.code)
+                hit.code = *cells.code;
+            else if (rule.excLocat == 0)
                 hit.code = code.automatic(f.start, end, own);
             else
                 hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
             if (hit.code.empty()) hit.code = own;
-            const std::u32string pw = rule.pwLocat == 0   ? password.automatic(f.start, end, {})
-                                      : rule.pwLocat == 1 ? password.before(f.start)
-                                                          : password.after(f.start, end);
+            if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
+                hit.code = looseCode(codeText, f.text, end, links.nextStart(end, codeText.size()));
+            std::u32string pw = cells.password      ? *cells.password
+                                : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
+                                : rule.pwLocat == 1 ? password.before(f.start)
+                                                    : password.after(f.start, end);
+            if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
             if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
-            hit.remark += getRemarks(context, f.start, f.length, rule.remarks);
+            hit.remark += lineRemark(context, f.start, f.length, rule.remarks, links);
             hit.ruleName = rule.name;
             hits.push_back(std::move(hit));
+            automatic.push_back(rule.excLocat == 0);
         }
     }
+    // The same link written again without its code ("感谢分享 <link>" under a quote of the post)
+    // is the same share: it takes the code written by the other, when the post gives it only one
+    // and the rule looks on both sides (自动).
+    bool lacking = false;
+    for (size_t i = 0; i < hits.size() && !lacking; ++i)
+        lacking = hits[i].code.empty() && automatic[i];
+    if (!lacking) return hits;
+    std::unordered_map<std::u32string_view, std::optional<std::u32string_view>> codeOf;
+    for (const LinkHit& h : hits) {
+        if (h.code.empty()) continue;
+        auto [it, fresh] = codeOf.emplace(h.link, h.code);
+        if (!fresh && it->second != std::u32string_view(h.code)) it->second.reset();
+    }
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (hits[i].code.empty() && automatic[i])
+            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second)
+                hits[i].code = std::u32string(*it->second);
     return hits;
+}
+
+// Zero-width characters and the soft hyphen, which posts slip into keywords and links to get
+// past filters. Extraction reads through them, so no link, code or remark holds one.
+bool isInvisible(char32_t c) {
+    return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || c == 0x00AD;
+}
+
+// The capture without its invisible characters, and where each kept character stood.
+struct VisibleText {
+    std::u32string text;
+    std::vector<size_t> origin; // empty when nothing was dropped
+};
+
+VisibleText dropInvisible(std::u32string_view text) {
+    VisibleText out;
+    if (std::none_of(text.begin(), text.end(), isInvisible)) return out;
+    out.text.reserve(text.size());
+    out.origin.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isInvisible(text[i])) continue;
+        out.text += text[i];
+        out.origin.push_back(i);
+    }
+    return out;
+}
+
+// Positions of hits found in the visible text, as offsets of the capture.
+void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
+    if (visible.origin.empty()) return;
+    for (LinkHit& h : hits)
+        h.position = visible.origin[h.position];
 }
 
 MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
@@ -429,15 +621,18 @@ MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
 
 } // namespace
 
-std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule& rule, const ExtractHooks& hooks,
+std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRule& rule, const ExtractHooks& hooks,
                                        ExtractStatus* status) {
     auto compiled = compileRule(rule);
     if (!compiled) return {};
+    const VisibleText visible = dropInvisible(capture);
+    const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
     MatchBudget budget = budgetFor(text, hooks);
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
     auto hits = extract(text, rules, hooks, budget);
+    restorePositions(hits, visible);
     if (status) status->budgetExceeded = budget.exceeded();
     return hits;
 }
@@ -449,9 +644,11 @@ void sortHits(std::vector<LinkHit>& hits) {
     });
 }
 
-CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
+CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
                                  const ExtractHooks& hooks) {
     CompositeResult out;
+    const VisibleText visible = dropInvisible(capture);
+    const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
     MatchBudget budget = budgetFor(text, hooks);
     std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
@@ -465,6 +662,7 @@ CompositeResult getCompositeHits(std::u32string_view text, const std::vector<Lin
     for (RuleLinks& r : compiled)
         r.found = findLinks(r.rule, text, budget);
     out.hits = extract(text, compiled, hooks, budget);
+    restorePositions(out.hits, visible);
     out.budgetExceeded = budget.exceeded();
     sortHits(out.hits);
     return out;

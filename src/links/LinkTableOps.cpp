@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace links {
@@ -85,25 +86,62 @@ MoveResult moveDown(size_t count, std::vector<size_t> selected) {
     return out;
 }
 
-std::vector<size_t> duplicateRows(const std::vector<LinkRecord>& rows) {
-    std::unordered_map<std::u32string, size_t> keep;
-    keep.reserve(rows.size());
+std::u32string shareKey(std::u32string_view link) {
+    std::u32string key(link);
+    const auto schemeIs = [&](std::u32string_view scheme) {
+        if (key.size() < scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if ((key[i] >= U'A' && key[i] <= U'Z' ? key[i] + 32 : key[i]) != scheme[i]) return false;
+        return true;
+    };
+    if (schemeIs(U"http://"))
+        key.replace(0, 7, U"https://");
+    else if (schemeIs(U"https://"))
+        key.replace(0, 8, U"https://");
+    // The page a share opens on ("#/list/share") and an empty fragment name the same share.
+    if (const size_t list = key.find(U"#/list/share"); list != std::u32string::npos) key.resize(list);
+    while (!key.empty() && key.back() == U'#')
+        key.pop_back();
+    return key;
+}
+
+Deduplication removeDuplicates(const std::vector<LinkRecord>& rows) {
+    std::unordered_map<std::u32string, std::vector<size_t>> groups;
+    std::vector<std::u32string> keys;
+    keys.reserve(rows.size());
+    groups.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        auto [it, inserted] = keep.try_emplace(rows[i].link, i);
-        if (inserted) continue;
-        const LinkRecord& best = rows[it->second];
-        const LinkRecord& row = rows[i];
-        // a later row wins unless it carries less
-        if (row.code.size() > best.code.size() ||
-            (row.code.size() == best.code.size() && row.remark.size() >= best.remark.size()))
-            it->second = i;
+        keys.push_back(shareKey(rows[i].link));
+        groups[keys.back()].push_back(i);
     }
-    std::vector<bool> kept(rows.size(), false);
-    for (const auto& [link, index] : keep)
-        kept[index] = true;
-    std::vector<size_t> out;
+    // The row a drive's own rule found tells more (its type) than the address rule's row of the
+    // same link; then, as always, the longest code, the longest remark, the later row.
+    const auto better = [&](size_t a, size_t b) {
+        const LinkRecord& x = rows[a];
+        const LinkRecord& y = rows[b];
+        return std::tuple(x.type != kAddressRule, x.code.size(), x.remark.size(), a) >
+               std::tuple(y.type != kAddressRule, y.code.size(), y.remark.size(), b);
+    };
+    Deduplication out;
+    std::vector<bool> removed(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<size_t>& group = groups[keys[i]];
+        if (group.size() < 2 || group.front() != i) continue;
+        const size_t keep = *std::min_element(group.begin(), group.end(), better);
+        LinkRecord kept = rows[keep];
+        // What the kept row lacks, another row of the share may carry: the longest of them.
+        const bool noCode = kept.code.empty(), noRemark = kept.remark.empty();
+        for (size_t j : group) {
+            if (j == keep) continue;
+            removed[j] = true;
+            if (noCode && rows[j].code.size() > kept.code.size()) kept.code = rows[j].code;
+            if (noRemark && rows[j].remark.size() > kept.remark.size()) kept.remark = rows[j].remark;
+        }
+        if (!(kept == rows[keep])) out.changed.emplace_back(keep, std::move(kept));
+    }
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!kept[i]) out.push_back(i);
+        if (removed[i]) out.removed.push_back(i);
+    std::sort(out.changed.begin(), out.changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 

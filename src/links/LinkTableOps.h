@@ -5,6 +5,9 @@
 #include "links/LinkRecord.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace links {
@@ -26,10 +29,23 @@ MoveResult moveUp(size_t count, std::vector<size_t> selected);
 /// Each selected row goes down one place, except those in an unbroken run to the last row.
 MoveResult moveDown(size_t count, std::vector<size_t> selected);
 
-/// The positions (ascending) of the rows that duplicate removal deletes: of the rows sharing a
-/// link (exact, case-sensitive), the one with the longest code stays, then the longest remark,
-/// then the last one.
-std::vector<size_t> duplicateRows(const std::vector<LinkRecord>& rows);
+/// The rule name of the preset that finds any web address, and so every drive's link as well.
+inline constexpr std::u32string_view kAddressRule = U"网址链接";
+
+/// The form of a link duplicate removal compares: "http://" as "https://" (a preset upgrades one
+/// to the other), without Quark's "#/list/share" page or an empty "#". The rest stays as written:
+/// letter case matters.
+std::u32string shareKey(std::u32string_view link);
+
+struct Deduplication {
+    std::vector<size_t> removed;                        // the rows deleted, ascending
+    std::vector<std::pair<size_t, LinkRecord>> changed; // rows kept with values a deleted row had
+};
+
+/// Duplicate removal. Of the rows of one share (the same shareKey), one stays: a row of a drive's
+/// rule before a row of the address rule, then the longest code, then the longest remark, then
+/// the last one. When the row kept has no code, or no remark, it takes a deleted row's.
+Deduplication removeDuplicates(const std::vector<LinkRecord>& rows);
 
 /// Reorders rows by a MoveResult's order.
 template <class T> void applyOrder(std::vector<T>& rows, const std::vector<size_t>& order) {

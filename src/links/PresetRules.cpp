@@ -3,14 +3,20 @@
 namespace links {
 namespace {
 
-// Keywords that announce a share's code, and an archive's password. "密码" alone would also
-// catch "解压密码", so the drives take it only when no archive word stands in front of it; the
-// English forms of real posts ("Extraction code", "Access code", "Password", "Pass", "pwd",
-// "Code") likewise leave an unzip password alone.
+// Keywords that announce a share's code, and an archive's password, in Simplified and Traditional
+// characters. "密码" alone would also catch "解压密码", so the drives take it only when no archive
+// word stands in front of it; the English forms of real posts ("Extraction code", "Access code",
+// "Password", "Pass", "pwd", "Code") likewise leave an unzip password alone.
 constexpr std::u32string_view kCode =
+    U"提取码|提取碼|提取密码|提取密碼|访问码|訪問碼|分享码|分享碼|(?<!解压|压缩|缩包|解壓|壓縮|縮包)密[码碼]"
+    U"|extraction code|access code|(?<!unzip |archive |zip |rar )pass(?:word|code)?|pwd|code";
+constexpr std::u32string_view kPassword = U"解压密码|解壓密碼|解压码|解壓碼|压缩包密码|壓縮包密碼|压缩密码|壓縮密碼"
+                                          U"|unzip password|archive password|zip password|rar password";
+// The keywords of the second release, which had no Traditional forms.
+constexpr std::u32string_view kSecondCode =
     U"提取码|提取密码|访问码|分享码|(?<!解压|压缩|缩包)密码|extraction code|access code"
     U"|(?<!unzip |archive |zip |rar )pass(?:word|code)?|pwd|code";
-constexpr std::u32string_view kPassword =
+constexpr std::u32string_view kSecondPassword =
     U"解压密码|解压码|压缩包密码|压缩密码|unzip password|archive password|zip password|rar password";
 
 PresetRule drive(std::u32string_view name, std::u32string_view expression, std::u32string_view domain,
@@ -65,12 +71,18 @@ std::vector<PresetRule> presetRules() {
     };
 }
 
-std::vector<PresetRule> earlierPresetRules() {
+std::vector<std::vector<PresetRule>> earlierPresetRules() {
+    // The second release's presets differ from today's in their keywords alone.
+    std::vector<PresetRule> second = presetRules();
+    for (PresetRule& rule : second) {
+        if (rule.extraction == kCode) rule.extraction = kSecondCode;
+        if (rule.password == kPassword) rule.password = kSecondPassword;
+    }
     // The first release's presets, exactly as it stored them.
     constexpr std::u32string_view code = U"提取码|提取密码|访问码|分享码";
     constexpr std::u32string_view codeOrPassword = U"提取码|提取密码|访问码|(?<!解压)密码";
     constexpr std::u32string_view password = U"解压密码|解压码|压缩包密码";
-    return {
+    std::vector<PresetRule> first{
         drive(U"百度网盘", U"https://pan.baidu.com/s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?", U"https://pan.baidu.com",
               code, password, U"百度网盘 pan.baidu.com/s/…，可省略 https://；链接里 ?pwd= 的提取码会自动取出。"),
         drive(U"阿里云盘", U"https://www\\.(?:aliyundrive|alipan)\\.com/s/[0-9A-Za-z]+", U"", code, password,
@@ -94,6 +106,7 @@ std::vector<PresetRule> earlierPresetRules() {
         drive(U"网址链接", U"https?://[-0-9A-Za-z_.~%/?#=&+:@!$]+", U"", codeOrPassword, password,
               U"任意 http、https 网址，遇中文、空白或括号即止；“密码”也作提取码。"),
     };
+    return {std::move(first), std::move(second)};
 }
 
 } // namespace links

@@ -22,8 +22,9 @@ struct PresetRule {
 /// The preset rules, in the order they are inserted (and first listed).
 std::vector<PresetRule> presetRules();
 
-/// The presets as earlier releases shipped them. A stored rule that still equals one of these in
-/// every field was never edited by its user and may take the current version of its preset.
-std::vector<PresetRule> earlierPresetRules();
+/// The presets as each earlier release shipped them, oldest first. A stored rule that still equals
+/// one of these in every field was never edited by its user and may take the current version of
+/// its preset.
+std::vector<std::vector<PresetRule>> earlierPresetRules();
 
 } // namespace links

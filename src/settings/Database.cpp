@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <iostream>
@@ -86,16 +87,18 @@ void upgradePresetRules(SQLite::Database& db) {
     // reports nothing new.
     try {
         SQLite::Transaction transaction(db);
-        for (const links::PresetRule& old : links::earlierPresetRules()) {
-            for (const links::PresetRule& now : current) {
-                if (now.name != old.name) continue;
+        for (const auto& release : links::earlierPresetRules()) {
+            for (const links::PresetRule& old : release) {
+                const auto now = std::find_if(current.begin(), current.end(),
+                                              [&](const links::PresetRule& r) { return r.name == old.name; });
+                if (now == current.end()) continue;
                 execute(db, sql,
-                        {utf::toU8(now.expression), utf::toU8(now.extraction), utf::toU8(now.password),
-                         std::int64_t{now.excLocat}, std::int64_t{now.pwLocat}, utf::toU8(now.domain),
-                         std::int64_t{now.remarks}, utf::toU8(now.note), utf::toU8(old.name), utf::toU8(old.expression),
-                         utf::toU8(old.extraction), utf::toU8(old.password), std::int64_t{old.excLocat},
-                         std::int64_t{old.pwLocat}, utf::toU8(old.domain), std::int64_t{old.remarks},
-                         utf::toU8(old.note)});
+                        {utf::toU8(now->expression), utf::toU8(now->extraction), utf::toU8(now->password),
+                         std::int64_t{now->excLocat}, std::int64_t{now->pwLocat}, utf::toU8(now->domain),
+                         std::int64_t{now->remarks}, utf::toU8(now->note), utf::toU8(old.name),
+                         utf::toU8(old.expression), utf::toU8(old.extraction), utf::toU8(old.password),
+                         std::int64_t{old.excLocat}, std::int64_t{old.pwLocat}, utf::toU8(old.domain),
+                         std::int64_t{old.remarks}, utf::toU8(old.note)});
             }
         }
         transaction.commit();

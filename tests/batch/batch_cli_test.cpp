@@ -102,12 +102,13 @@ protected:
     std::string db;
 };
 
-// The rows of kPost: the 测试盘 link twice (remark: the line above, after the password), the
-// 另一盘 link completed with its domain (code before it, remark the rest of its line).
+// The rows of kPost: the 测试盘 link twice (remark: the line above, after the password; none for
+// the second, whose line above holds another link), the 另一盘 link completed with its domain
+// (code before it, remark the rest of its line).
 constexpr const char* kPostTsv = "序号\t链接\t提取码\t备注\t类型\t文件\n"
                                  "1\thttps://h.test/s/1aaa\tab12\t解压密码：pw9标题一\t测试盘\tpost.txt\n"
                                  "2\thttps://d.test/d/xyz\t7788\t 尾巴\t另一盘\tpost.txt\n"
-                                 "3\thttps://h.test/s/1aaa\t\t提取码 7788 d.test/d/xyz 尾巴\t测试盘\tpost.txt\n";
+                                 "3\thttps://h.test/s/1aaa\t\t\t测试盘\tpost.txt\n";
 
 TEST_F(BatchTest, LinksWritesTheRowsOfEachFormat) {
     Outcome r = run(rules({"post.txt"}));
@@ -150,7 +151,7 @@ TEST_F(BatchTest, LinksWritesTheRowsOfEachFormat) {
         {{"--no-header", "--filter", "尾巴", "--replace", "h.test=H.TEST", "--replace-stage", "after"},
          "1\thttps://H.TEST/s/1aaa\tab12\t解压密码：pw9标题一\t测试盘\tpost.txt\n"
          "2\thttps://d.test/d/xyz\t7788\t \t另一盘\tpost.txt\n"
-         "3\thttps://H.TEST/s/1aaa\t\t提取码 7788 d.test/d/xyz \t测试盘\tpost.txt\n"},
+         "3\thttps://H.TEST/s/1aaa\t\t\t测试盘\tpost.txt\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.extra;
@@ -159,6 +160,17 @@ TEST_F(BatchTest, LinksWritesTheRowsOfEachFormat) {
         EXPECT_EQ(r.status, 0) << c.extra[1] << r.err;
         EXPECT_EQ(r.out, c.expected) << c.extra[1];
     }
+}
+
+TEST_F(BatchTest, DedupeKeepsTheDriveRowOfEachShare) {
+    // 测试盘 looks for its code after the link only and finds none; the address rule, which finds
+    // every link, takes the code before it. One row stays: the drive rule's, with that code.
+    write("share.txt", "提取码：zz99 https://h.test/s/1aaa\n夸克：https://pan.quark.cn/s/7c6d5e4f3a2b#/list/share\n");
+    const Outcome r = run({"links", "--db", db, "--rule", "网址链接", "--rule", "测试盘", "--rule", "夸克网盘",
+                           "--dedupe", "--remarks", "none", "--no-header", "share.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\thttps://h.test/s/1aaa\tzz99\t\t测试盘\tshare.txt\n"
+                     "2\thttps://pan.quark.cn/s/7c6d5e4f3a2b\t\t\t夸克网盘\tshare.txt\n");
 }
 
 TEST_F(BatchTest, ListsTheRulesOfTheDatabase) {
@@ -176,7 +188,7 @@ TEST_F(BatchTest, TxtAndHtmlAreThePrograms) {
     std::vector<links::LinkRecord> records = {
         {U"https://h.test/s/1aaa", U"ab12", U"解压密码：pw9标题一", U"测试盘"},
         {U"https://d.test/d/xyz", U"7788", U" 尾巴", U"另一盘"},
-        {U"https://h.test/s/1aaa", U"", U"提取码 7788 d.test/d/xyz 尾巴", U"测试盘"},
+        {U"https://h.test/s/1aaa", U"", U"", U"测试盘"},
     };
     const std::filesystem::path page = std::filesystem::path(QUARRION_PROGRAM_DIR) / "images" / "Template.html";
     for (const char* encoding : {"UTF-8", "GBK"}) {

@@ -1,9 +1,11 @@
-"""A multi-drive share post through the real program with every preset rule ticked.
+"""Share posts through the real program with every preset rule ticked.
 
 The program listens from the start in composite mode with all its preset rules ticked; xclip, a
-clipboard client that is not ours, copies the post tests/links/corpus/51-multi-drive.txt, and the
-auto-saved record.xlsx, read with openpyxl, must hold the rows the post's labels ask for: every
-labelled link, each row with its own link's code and password, and no other rows.
+clipboard client that is not ours, copies a post of tests/links/corpus, and the auto-saved
+record.xlsx, read with openpyxl, must hold the rows the post's labels ask for: every labelled link,
+each row with its own link's code and password, and no other rows. The posts: a multi-drive post,
+a round-up sheet copied from a spreadsheet (tab-separated, its header naming the code and password
+columns) and a post strewn with zero-width characters, in keywords and inside the links.
 """
 import os
 import sqlite3
@@ -25,7 +27,9 @@ except ImportError:  # a python3 of its own on PATH (pyenv and the like) lacks D
 from e2e_common import ProgramTestCase
 
 SOURCE_DIR = os.environ.get("QUARRION_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-POST = os.path.join(SOURCE_DIR, "tests", "links", "corpus", "51-multi-drive.txt")
+POSTS = [os.path.join(SOURCE_DIR, "tests", "links", "corpus", name)
+         for name in ("51-multi-drive.txt", "141-tab-sheet-header.txt", "161-bom-and-zero-width-post.txt")]
+ZERO_WIDTH = "\u200b\u200c\u200d\u2060\ufeff\u00ad"
 PASSWORD_PREFIX = "解压密码："
 
 
@@ -38,7 +42,7 @@ def read_post(path):
         if not line.startswith("want:"):
             continue
         fields = line[len("want:"):].split()
-        values = dict(f.split("=", 1) for f in fields[1:] if not f.startswith("alt="))
+        values = dict(f.split("=", 1) for f in fields[1:] if not f.startswith(("alt=", "remark=")))
         spellings = [fields[0]] + [f[len("alt="):] for f in fields[1:] if f.startswith("alt=")]
         labels[fields[0]] = (values.get("code", ""), values.get("pass", ""), spellings)
     return labels, text
@@ -79,24 +83,12 @@ class LinkCorpusCapture(ProgramTestCase):
             time.sleep(0.2)
         raise AssertionError("the main window did not show the composite tab")
 
-    def test_every_preset_ticked_gives_each_link_its_own_code(self):
-        labels, text = read_post(POST)
-        # The first start creates system.db with the preset rules; then all of them are ticked,
-        # and listening and auto-save are switched on for the next start.
-        process, _ = self.start()
-        time.sleep(0.5)
-        process.kill()
-        process.wait()
-        db_path = self.data_file("system.db")
-        self.assertIsNotNone(db_path, "system.db was not created")
-        with sqlite3.connect(db_path) as db:
-            ids = [str(i) for (i,) in db.execute("SELECT id FROM screen ORDER BY sort")]
-            names = {name for (name,) in db.execute("SELECT name FROM screen")}
-            self.assertGreater(len(ids), 1)
-            for key, value in {"AutoStart": "1", "AutoSave": "1", "MulScreen": ",".join(ids)}.items():
-                db.execute("DELETE FROM setup WHERE name=?", (key,))
-                db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
-
+    def rows_of(self, post):
+        """Starts the program, copies the post and gives the rows record.xlsx holds for it."""
+        labels, text = read_post(post)
+        workbook = self.data_file("record.xlsx")
+        if workbook:
+            os.remove(workbook)
         process, tab = self.start()
         subprocess.run(["xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1"], check=True)
         time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
@@ -115,26 +107,50 @@ class LinkCorpusCapture(ProgramTestCase):
                 if len(rows) > len(labels):
                     break
             time.sleep(0.2)
-        self.assertTrue(rows, "record.xlsx was not written")
+        self.assertTrue(rows, "record.xlsx was not written for " + post)
         self.assertEqual(rows[0], ["序号", "链接", "提取码", "备注", "类型"])
-
-        found, wrong = set(), []
-        for number, row in enumerate(rows[1:], start=1):
-            link, code, remark, rule = row[1], row[2], row[3], row[4]
-            self.assertEqual(row[0], str(number))
-            self.assertIn(rule, names)
-            owner = next((k for k, (_, _, spellings) in labels.items() if link in spellings), None)
-            if owner is None:
-                wrong.append("a row for a link the post does not hold: %s" % row)
-                continue
-            want_code, want_password, _ = labels[owner]
-            want_remark = PASSWORD_PREFIX + want_password if want_password else ""
-            if (code, remark) != (want_code, want_remark):
-                wrong.append("%s: want code %r remark %r" % (row, want_code, want_remark))
-            found.add(owner)
-        self.assertEqual(wrong, [])
-        self.assertEqual(found, set(labels), "links without a row")
         self.assertIsNone(process.poll(), "the program is still running")
+        process.kill()
+        process.wait()
+        return labels, rows[1:]
+
+    def test_every_preset_ticked_gives_each_link_its_own_code(self):
+        # The first start creates system.db with the preset rules; then all of them are ticked,
+        # and listening and auto-save are switched on for the next starts.
+        process, _ = self.start()
+        time.sleep(0.5)
+        process.kill()
+        process.wait()
+        db_path = self.data_file("system.db")
+        self.assertIsNotNone(db_path, "system.db was not created")
+        with sqlite3.connect(db_path) as db:
+            ids = [str(i) for (i,) in db.execute("SELECT id FROM screen ORDER BY sort")]
+            names = {name for (name,) in db.execute("SELECT name FROM screen")}
+            self.assertGreater(len(ids), 1)
+            for key, value in {"AutoStart": "1", "AutoSave": "1", "MulScreen": ",".join(ids)}.items():
+                db.execute("DELETE FROM setup WHERE name=?", (key,))
+                db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
+
+        for post in POSTS:
+            labels, rows = self.rows_of(post)
+            found, wrong = set(), []
+            for number, row in enumerate(rows, start=1):
+                link, code, remark, rule = row[1], row[2], row[3], row[4]
+                self.assertEqual(row[0], str(number))
+                self.assertIn(rule, names)
+                if any(c in "".join(row) for c in ZERO_WIDTH):
+                    wrong.append("a row holding an invisible character: %r" % row)
+                owner = next((k for k, (_, _, spellings) in labels.items() if link in spellings), None)
+                if owner is None:
+                    wrong.append("a row for a link the post does not hold: %s" % row)
+                    continue
+                want_code, want_password, _ = labels[owner]
+                want_remark = PASSWORD_PREFIX + want_password if want_password else ""
+                if (code, remark) != (want_code, want_remark):
+                    wrong.append("%s: want code %r remark %r" % (row, want_code, want_remark))
+                found.add(owner)
+            self.assertEqual(wrong, [], post)
+            self.assertEqual(found, set(labels), "links without a row in " + post)
 
 
 if __name__ == "__main__":

@@ -227,6 +227,12 @@ TEST(LinkExtraction, AutoStaysBetweenNeighbours) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].code, U"aaaa");
     EXPECT_EQ(hits[1].code, U"bb12");
+    // The one password a post states on a line of its own is every link's
+    hits = getHyperlinksInfo(U"https://h.test/s/1\nhttps://h.test/s/2\n解压密码：pp",
+                             rule(kExpr, U"", U"", U"解压密码", 0, 0));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].remark, U"解压密码：pp");
+    EXPECT_EQ(hits[1].remark, U"解压密码：pp");
 }
 
 TEST(LinkExtraction, HooksRunOnLinksAndContext) {

@@ -1,9 +1,8 @@
-// The labelled share posts of tests/links/corpus, run through the real extraction the way a
-// capture runs it (leading blanks removed, then the preset rules), once with every preset ticked
-// and once per preset. A post is wrong for a run when a labelled link comes out with a wrong code
-// or password, is missing, or when a row appears for a link that is not labelled. The posts still
-// wrong are listed in corpus/expected-failures.list; a listed post that passes fails the test too,
-// so the list can only shrink.
+// The labelled share posts of tests/links/corpus (the files manifest.list names), run through the real extraction the
+// way a capture runs it (leading blanks removed, then the preset rules), once with every preset ticked and once per
+// preset. A post is wrong for a run when a labelled link comes out with a wrong code or password, is missing, or when a
+// row appears for a link that is not labelled. The posts still wrong are listed in corpus/expected-failures.list; a
+// listed post that passes fails the test too, so the list can only shrink.
 //
 // QUARRION_CORPUS_DETAIL=1 prints every miss; scripts/link-corpus prints the figures.
 
@@ -22,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,6 +39,7 @@ struct Label {
     std::u32string link;
     std::vector<std::u32string> alternatives; // other spellings of the same link that are right too
     std::u32string code, password;
+    std::optional<std::u32string> remark; // a line remark when it is not the plain lines around the link
 };
 
 struct Post {
@@ -59,9 +60,33 @@ std::string readFile(const fs::path& path) {
     return out.str();
 }
 
+// The blank-separated fields of a want line; a value may be quoted to hold blanks (remark="a b").
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any) out.push_back(field);
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (any) out.push_back(field);
+    return out;
+}
+
 // A post file: header lines, a line "---", then the post exactly as copied. Header lines:
 //   title: what the post is        tags: shapes it exercises       crlf: yes (lines end in CR LF)
-//   want: LINK [code=C] [pass=P] [alt=LINK2]   one per link the post holds
+//   want: LINK [code=C] [pass=P] [alt=LINK2] [remark="R"]   one per link the post holds
+// remark is the line remark of a magnet or ed2k row where it is not the plain lines around the
+// link (the link's own title, or lines cut short at another link).
 Post parsePost(const fs::path& path) {
     Post post;
     post.id = path.stem().string();
@@ -75,12 +100,12 @@ Post parsePost(const fs::path& path) {
         if (line.rfind("tags:", 0) == 0) post.tags = line.substr(5);
         if (line == "crlf: yes") crlf = true;
         if (line.rfind("want:", 0) != 0) continue;
-        std::istringstream fields(line.substr(5));
-        std::string link;
-        fields >> link;
+        const std::vector<std::string> fields = fieldsOf(line.substr(5));
+        if (fields.empty()) throw std::runtime_error(post.id + ": want without a link");
         Label label;
-        label.link = utf::toU32(link);
-        for (std::string f; fields >> f;) {
+        label.link = utf::toU32(fields.front());
+        for (size_t i = 1; i < fields.size(); ++i) {
+            const std::string& f = fields[i];
             const size_t eq = f.find('=');
             const std::string key = f.substr(0, eq);
             const std::u32string value = utf::toU32(eq == std::string::npos ? "" : f.substr(eq + 1));
@@ -90,6 +115,8 @@ Post parsePost(const fs::path& path) {
                 label.password = value;
             else if (key == "alt")
                 label.alternatives.push_back(value);
+            else if (key == "remark")
+                label.remark = value;
             else
                 throw std::runtime_error(post.id + ": unknown field " + f);
         }
@@ -107,14 +134,30 @@ Post parsePost(const fs::path& path) {
     return post;
 }
 
+// The posts manifest.list names. A listed post that is missing, a post that is not listed and
+// any other file of the folder fail the test: a post deleted or misnamed by mistake never just
+// drops out of the figures.
 std::vector<Post> loadCorpus() {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(corpusDir()))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    std::set<std::string> listed;
+    std::istringstream manifest(readFile(corpusDir() / "manifest.list"));
+    for (std::string line; std::getline(manifest, line);)
+        if (!line.empty() && line[0] != '#') EXPECT_TRUE(listed.insert(line).second) << "listed twice: " << line;
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(corpusDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "manifest.list" || name == "expected-failures.list") continue;
+        if (entry.path().extension() != ".txt" || !entry.is_regular_file())
+            ADD_FAILURE() << "the corpus test does not read " << name << ": posts are .txt files";
+        else if (!listed.count(name))
+            ADD_FAILURE() << name << " is not in manifest.list";
+        else
+            present.insert(name);
+    }
+    for (const std::string& name : listed)
+        EXPECT_TRUE(present.count(name)) << "manifest.list names " << name << ", which is not in the corpus";
     std::vector<Post> posts;
-    for (const auto& f : files)
-        posts.push_back(parsePost(f));
+    for (const std::string& name : present)
+        posts.push_back(parsePost(corpusDir() / name));
     return posts;
 }
 
@@ -142,6 +185,14 @@ bool contains(std::u32string_view s, std::u32string_view part) {
     return s.find(part) != std::u32string_view::npos;
 }
 
+// The text as extraction reads it: without zero-width characters and soft hyphens.
+std::u32string visible(std::u32string_view text) {
+    std::u32string out;
+    for (char32_t c : text)
+        if (!((c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || c == 0x00AD)) out += c;
+    return out;
+}
+
 // Which preset owns a link, read from its host; the address rule also finds every link that the
 // text spells with its scheme.
 std::set<std::string> rulesThatFind(const Label& label, std::u32string_view text) {
@@ -167,7 +218,8 @@ std::set<std::string> rulesThatFind(const Label& label, std::u32string_view text
             if (at != std::u32string_view::npos && rest.substr(0, at).find(U'/') == std::u32string_view::npos)
                 out.insert(rule);
         }
-        if ((startsWith(s, U"http://") || startsWith(s, U"https://")) && contains(text, s)) out.insert("网址链接");
+        if ((startsWith(s, U"http://") || startsWith(s, U"https://")) && contains(visible(text), s))
+            out.insert("网址链接");
     }
     return out;
 }
@@ -192,7 +244,8 @@ std::string describe(const LinkHit& h) {
 }
 
 // Whether the remark field holds the expected password: "解压密码：" + password, then the rule's remark.
-bool passwordMatches(const LinkHit& hit, const LinkRule& rule, std::u32string_view text, const std::u32string& want) {
+bool passwordMatches(const LinkHit& hit, const LinkRule& rule, std::u32string_view text, const Label& label) {
+    const std::u32string& want = label.password;
     const std::u32string prefix(constant::STR_PASSWORD_PREFIX);
     const std::u32string head = want.empty() ? U"" : prefix + want;
     if (!startsWith(hit.remark, head)) return false;
@@ -200,7 +253,8 @@ bool passwordMatches(const LinkHit& hit, const LinkRule& rule, std::u32string_vi
     if (rule.remarks == 0) return rest.empty();
     // Line remarks do not depend on the match's length; same-line ones do, so they are only
     // checked for not starting a password.
-    if (rule.remarks <= 6) return rest == links::getRemarks(text, hit.position, 0, rule.remarks);
+    if (rule.remarks <= 6)
+        return rest == (label.remark ? *label.remark : links::getRemarks(text, hit.position, 0, rule.remarks));
     return want.empty() ? !startsWith(rest, prefix) : true;
 }
 
@@ -235,8 +289,7 @@ Outcome score(const Post& post, const CorpusRun& run) {
         for (size_t i : rows) {
             used[i] = true;
             const LinkHit& h = hits[i];
-            const bool rowOk =
-                h.code == label.code && passwordMatches(h, *ruleByName.at(h.ruleName), text, label.password);
+            const bool rowOk = h.code == label.code && passwordMatches(h, *ruleByName.at(h.ruleName), text, label);
             ok = ok && rowOk;
             got += "\n      got " + describe(h);
         }

@@ -65,6 +65,7 @@ TEST(TableMoves, ApplyAndRemove) {
 }
 
 TEST(DuplicateRows, KeepsTheRowThatCarriesMost) {
+    const auto duplicateRows = [](const std::vector<LinkRecord>& rows) { return removeDuplicates(rows).removed; };
     auto row = [](std::u32string link, std::u32string code, std::u32string remark = U"") {
         return LinkRecord{std::move(link), std::move(code), std::move(remark), U"规则"};
     };
@@ -79,4 +80,29 @@ TEST(DuplicateRows, KeepsTheRowThatCarriesMost) {
     EXPECT_EQ(duplicateRows({row(U"a", U""), row(U"b", U"1"), row(U"a", U"1"), row(U"b", U"")}),
               (std::vector<size_t>{0, 3}));
     EXPECT_TRUE(duplicateRows({}).empty());
+}
+
+TEST(DuplicateRows, FormsOfOneShareAreOneLink) {
+    const auto row = [](std::u32string link, std::u32string code, std::u32string remark, std::u32string type) {
+        return LinkRecord{std::move(link), std::move(code), std::move(remark), std::move(type)};
+    };
+    const std::u32string address(kAddressRule);
+    // the drive rule's row stays, with the code and password the address rule's row found
+    const std::vector<LinkRecord> rows = {
+        row(U"http://pan.baidu.com/s/1Ab", U"ab12", U"解压密码：x1", address),
+        row(U"https://pan.baidu.com/s/1Ab", U"", U"", U"百度网盘"),
+        row(U"https://pan.quark.cn/s/7c6d#/list/share", U"", U"", address),
+        row(U"https://pan.quark.cn/s/7c6d", U"", U"", U"夸克网盘"),
+        row(U"https://pan.xunlei.com/s/VNx?pwd=mx04#", U"mx04", U"", address),
+        row(U"https://pan.xunlei.com/s/VNx?pwd=mx04", U"mx04", U"解压密码：p", U"迅雷云盘"),
+        row(U"https://pan.baidu.com/s/1AB", U"", U"", U"百度网盘"), // another share: case matters
+    };
+    const Deduplication d = removeDuplicates(rows);
+    EXPECT_EQ(d.removed, (std::vector<size_t>{0, 2, 4}));
+    ASSERT_EQ(d.changed.size(), 1u);
+    EXPECT_EQ(d.changed[0].first, 1u);
+    EXPECT_EQ(d.changed[0].second, row(U"https://pan.baidu.com/s/1Ab", U"ab12", U"解压密码：x1", U"百度网盘"));
+
+    EXPECT_EQ(shareKey(U"HTTP://pan.quark.cn/s/7c6d#/list/share/123"), U"https://pan.quark.cn/s/7c6d");
+    EXPECT_EQ(shareKey(U"https://h.test/a#b"), U"https://h.test/a#b");
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace publicMethods;
 using settings::RuleListEntry;
 
@@ -217,36 +219,42 @@ TEST(Database, FailedSaveAtCloseAndUnreadableRuleListAreReported) {
 }
 
 TEST(Database, UntouchedEarlierPresetsTakeTheCurrentVersion) {
-    TempFolder folder;
-    ASSERT_FALSE(initDatabase());
-    // A database as the first release left it, with one preset the user has edited since.
-    ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
-    std::int64_t sort = 1;
-    for (const auto& rule : links::earlierPresetRules()) {
-        const std::string extraction = rule.name == U"夸克网盘" ? "我的口令" : utf::toU8(rule.extraction);
-        ASSERT_TRUE(setDatabFromSQL(
-            "INSERT INTO screen (name,expression,extraction,password,excLocat,pwLocat,domain,remarks,sort,note) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?)",
-            {utf::toU8(rule.name), utf::toU8(rule.expression), extraction, utf::toU8(rule.password),
-             std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
-             std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)}));
-    }
-    ASSERT_FALSE(initDatabase());
-    ASSERT_FALSE(initDatabase()); // a second start changes nothing more
-    const QueryResult rows = getDatabFromSQL("SELECT name,expression,extraction,password,domain,note FROM screen");
-    ASSERT_EQ(rows.rows.size(), links::presetRules().size());
-    for (const DbRow& row : rows.rows) {
-        const std::u32string name = utf::toU32(dbText(row[0]));
-        for (const auto& now : links::presetRules()) {
-            if (now.name != name) continue;
-            if (name == U"夸克网盘") {
-                EXPECT_EQ(dbText(row[2]), "我的口令");
-                EXPECT_NE(utf::toU32(dbText(row[1])), now.expression) << "an edited rule is left as it is";
-            } else {
-                EXPECT_EQ(utf::toU32(dbText(row[1])), now.expression) << utf::toU8(name);
-                EXPECT_EQ(utf::toU32(dbText(row[2])), now.extraction) << utf::toU8(name);
-                EXPECT_EQ(utf::toU32(dbText(row[3])), now.password) << utf::toU8(name);
-                EXPECT_EQ(utf::toU32(dbText(row[5])), now.note) << utf::toU8(name);
+    for (const auto& release : links::earlierPresetRules()) {
+        TempFolder folder;
+        ASSERT_FALSE(initDatabase());
+        // A database as an earlier release left it, with one preset the user has edited since.
+        ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
+        std::int64_t sort = 1;
+        for (const auto& rule : release) {
+            const std::string extraction = rule.name == U"夸克网盘" ? "我的口令" : utf::toU8(rule.extraction);
+            ASSERT_TRUE(setDatabFromSQL(
+                "INSERT INTO screen (name,expression,extraction,password,excLocat,pwLocat,domain,remarks,sort,note) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?)",
+                {utf::toU8(rule.name), utf::toU8(rule.expression), extraction, utf::toU8(rule.password),
+                 std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
+                 std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)}));
+        }
+        ASSERT_FALSE(initDatabase());
+        ASSERT_FALSE(initDatabase()); // a second start changes nothing more
+        const QueryResult rows = getDatabFromSQL("SELECT name,expression,extraction,password,domain,note FROM screen");
+        ASSERT_EQ(rows.rows.size(), links::presetRules().size());
+        for (const DbRow& row : rows.rows) {
+            const std::u32string name = utf::toU32(dbText(row[0]));
+            for (const auto& now : links::presetRules()) {
+                if (now.name != name) continue;
+                if (name == U"夸克网盘") {
+                    // an edited rule is left as it is
+                    const auto old = std::find_if(release.begin(), release.end(),
+                                                  [](const auto& r) { return r.name == U"夸克网盘"; });
+                    ASSERT_NE(old, release.end());
+                    EXPECT_EQ(dbText(row[2]), "我的口令");
+                    EXPECT_EQ(utf::toU32(dbText(row[1])), old->expression);
+                } else {
+                    EXPECT_EQ(utf::toU32(dbText(row[1])), now.expression) << utf::toU8(name);
+                    EXPECT_EQ(utf::toU32(dbText(row[2])), now.extraction) << utf::toU8(name);
+                    EXPECT_EQ(utf::toU32(dbText(row[3])), now.password) << utf::toU8(name);
+                    EXPECT_EQ(utf::toU32(dbText(row[5])), now.note) << utf::toU8(name);
+                }
             }
         }
     }

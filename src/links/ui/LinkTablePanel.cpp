@@ -217,7 +217,10 @@ void LinkTablePanel::copyCode2Clipboard() {
 void LinkTablePanel::cleanRepeat() {
     if (rowCount() == 0) return;
     const std::vector<links::LinkRecord> rows(records().begin(), records().end());
-    const int deleted = model_->removePositions(links::duplicateRows(rows));
+    const links::Deduplication result = links::removeDuplicates(rows);
+    for (const auto& [row, record] : result.changed)
+        model_->setRecord(static_cast<int>(row), record);
+    const int deleted = model_->removePositions(result.removed);
     if (deleted > 0)
         status(QStringLiteral("已经删除@1 %1 @1个重复的链接！").arg(deleted));
     else

@@ -179,6 +179,22 @@ TEST_F(LinkTableTest, DuplicatesAndClear) {
     EXPECT_EQ(recorder.text, QStringLiteral("已成功清空@10@1条捕获到的链接信息！"));
 }
 
+TEST_F(LinkTableTest, DuplicatesOfOneShareKeepTheDriveRowWithTheCodeFound) {
+    panel->appendRecords({{U"http://pan.baidu.com/s/1Ab", U"ab12", U"解压密码：x1", U"网址链接"},
+                          {U"https://pan.baidu.com/s/1Ab", U"", U"", U"百度网盘"},
+                          {U"https://pan.quark.cn/s/7c6d", U"", U"", U"夸克网盘"},
+                          {U"https://pan.quark.cn/s/7c6d#/list/share", U"", U"", U"网址链接"}});
+    click("ctrl_butDelRep");
+    EXPECT_EQ(recorder.text, QStringLiteral("已经删除@1 2 @1个重复的链接！"));
+    ASSERT_EQ(panel->rowCount(), 2);
+    EXPECT_EQ(links(), (QStringList{"https://pan.baidu.com/s/1Ab", "https://pan.quark.cn/s/7c6d"}));
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(cell(0, 2), "ab12");
+    EXPECT_EQ(cell(0, 3), QStringLiteral("解压密码：x1"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("百度网盘"));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("夸克网盘"));
+}
+
 TEST_F(LinkTableTest, CopyCodeStopsAndRestartsQuietly) {
     panel->appendRecords({{U"https://h.test/1", U"abcd", U"", U"a"}, {U"https://h.test/2", U"", U"", U"a"}});
     click("ctrl_butCopy");
