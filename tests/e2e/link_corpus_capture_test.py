@@ -86,9 +86,10 @@ class LinkCorpusCapture(ProgramTestCase):
     def rows_of(self, post):
         """Starts the program, copies the post and gives the rows record.xlsx holds for it."""
         labels, text = read_post(post)
-        workbook = self.data_file("record.xlsx")
-        if workbook:
-            os.remove(workbook)
+        # Each post is a harvest of its own: no workbook, and no session the window would restore.
+        for name in ("record.xlsx", "session.db", "session.db-wal", "session.db-shm"):
+            if self.data_file(name):
+                os.remove(self.data_file(name))
         process, tab = self.start()
         subprocess.run(["xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1"], check=True)
         time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
