@@ -87,7 +87,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-const QString kIdleTitle = QStringLiteral("Quarrion    ——V1.1.0 ");
+const QString kIdleTitle = QStringLiteral("Quarrion    ——V" QUARRION_VERSION " ");
 
 TEST_F(MainWindowTest, StartAndStopSwitchTitleIconCaptureButtonAndStatus) {
     EXPECT_EQ(window->windowTitle(), kIdleTitle);
