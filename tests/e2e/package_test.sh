@@ -89,15 +89,13 @@ xdotool mousemove $((X + WIDTH - 90 - 30)) $((Y + HEIGHT - 25)) click 1
 wait_for "$map"
 
 click "ctrl_multiSource#1" # " 文本捕获 "
+offer "装好的程序 before listening"
+reads=$(served "$offer")
 click ctrl_butStart
-sleep 0.5
-printf '%s' "装好的程序 captured" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-  grep -q "装好的程序 captured" "$data/record.txt" 2>/dev/null && break
-  sleep 0.2
-done
-grep -q "装好的程序 captured" "$data/record.txt" 2>/dev/null || fail "the copy was not captured into $data/record.txt"
+# The poller reads what is on the clipboard as its starting point: a copy after that is a change.
+wait_served "$offer" $((reads + 1))
+offer "装好的程序 captured"
+wait_saved "$data/record.txt" "装好的程序 captured"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
 [ -f "$data/system.db" ] || fail "no system.db in the data folder"
