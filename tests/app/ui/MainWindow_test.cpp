@@ -74,7 +74,7 @@ protected:
     QString status() { return window->statusArea()->toPlainText(); }
     QString textBox() { return window->textPanel()->textContent(); }
     void textMode() { window->findChild<QTabWidget*>("ctrl_multiSource")->setCurrentIndex(1); }
-    void settle(int ms) { testing_ui::settle(ms); }
+    void settle(int ms = 600) { testing_ui::settle(ms); }
     // Waits until the poller has looked at the clipboard as it is now and the window has taken in
     // what it handed over, so what a test then finds missing was really left out.
     void caughtUp() { EXPECT_TRUE(testing_clipboard::caughtUp(*store, *window)) << "the poller did not get to the copy"; }
