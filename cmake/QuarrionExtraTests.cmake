@@ -1,6 +1,6 @@
 # Tests that need more than a test file: the clipboard probe the end-to-end script drives, the
-# Windows clipboard backend (run on Windows, compile-checked on Linux), and a check that no path
-# goes through a narrow string.
+# Windows clipboard backend (run on Windows, compile-checked on Linux), a check that no path
+# goes through a narrow string, and one that the hand-written versions agree with the build's.
 
 if(UNIX AND NOT APPLE)
     add_executable(clipboard_probe ${CMAKE_SOURCE_DIR}/tests/e2e/clipboard_probe.cpp)
@@ -30,4 +30,9 @@ if(Python3_FOUND)
     add_test(NAME narrow_path_conversions
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/narrow_paths_check.py ${CMAKE_SOURCE_DIR}/src)
     set_tests_properties(narrow_path_conversions PROPERTIES LABELS core TIMEOUT 60)
+    # The files that write the version out by hand agree with project().
+    add_test(NAME version_agrees
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/version_check.py ${CMAKE_SOURCE_DIR}
+                     ${PROJECT_VERSION} ${QUARRION_RELEASE_DATE})
+    set_tests_properties(version_agrees PROPERTIES LABELS core TIMEOUT 60)
 endif()

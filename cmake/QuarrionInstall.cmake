@@ -5,8 +5,9 @@
 include(GNUInstallDirs)
 
 # Every install rule goes through quarrion_install(), which names the target that makes what the
-# rule installs (SOURCE for a file of the source tree). quarrion_install_components depends on all
-# of them and the package on it, so the package never meets an installed file its build did not make.
+# rule installs (SOURCE for a file of the source tree or one made when configuring).
+# quarrion_install_components depends on all of them and the package on it, so the package never
+# meets an installed file its build did not make.
 add_custom_target(quarrion_install_components)
 function(quarrion_install made_by)
     install(${ARGN})
@@ -41,11 +42,14 @@ add_custom_command(OUTPUT ${icon_outputs}
             ${QUARRION_ICON_SIZES}
     DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-app-icons
     COMMENT "Making the menu icons")
+# The man page and the metainfo name the project's version and the day it was released.
+configure_file(${linux_dir}/quarrion.1.in ${generated_dir}/quarrion.1 @ONLY)
+configure_file(${linux_dir}/${QUARRION_APP_ID}.metainfo.xml.in ${generated_dir}/${QUARRION_APP_ID}.metainfo.xml @ONLY)
+configure_file(${linux_dir}/changelog ${generated_dir}/changelog COPYONLY)
 foreach(file changelog quarrion.1)
     add_custom_command(OUTPUT ${generated_dir}/${file}.gz
-        COMMAND ${CMAKE_COMMAND} -E copy ${linux_dir}/${file} ${generated_dir}/${file}
-        COMMAND gzip -9nf ${generated_dir}/${file}
-        DEPENDS ${linux_dir}/${file})
+        COMMAND gzip -9nkf ${generated_dir}/${file}
+        DEPENDS ${generated_dir}/${file})
 endforeach()
 add_custom_target(quarrion_install_files ALL
     DEPENDS ${icon_outputs} ${generated_dir}/changelog.gz ${generated_dir}/quarrion.1.gz)
@@ -61,7 +65,7 @@ foreach(entry ${QUARRION_SHIPPED_FILES})
     quarrion_install(quarrion_assets FILES ${QUARRION_PROGRAM_DIR}/${dst} DESTINATION ${QUARRION_SHARE_DIR}/${dst_dir})
 endforeach()
 quarrion_install(SOURCE FILES ${linux_dir}/${QUARRION_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-quarrion_install(SOURCE FILES ${linux_dir}/${QUARRION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+quarrion_install(SOURCE FILES ${generated_dir}/${QUARRION_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 quarrion_install(quarrion_install_files DIRECTORY ${generated_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 quarrion_install(quarrion_install_files FILES ${generated_dir}/quarrion.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 quarrion_install(quarrion_install_files FILES ${linux_dir}/copyright ${generated_dir}/changelog.gz

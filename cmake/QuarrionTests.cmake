@@ -20,7 +20,9 @@ function(quarrion_add_gtest file label)
     add_executable(${target} ${file})
     target_compile_definitions(${target} PRIVATE QUARRION_TEST_DATA="${QUARRION_TEST_DATA}"
                                                  QUARRION_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                                 QUARRION_PROGRAM_DIR="${QUARRION_PROGRAM_DIR}")
+                                                 QUARRION_PROGRAM_DIR="${QUARRION_PROGRAM_DIR}"
+                                                 QUARRION_VERSION="${PROJECT_VERSION}"
+                                                 QUARRION_RELEASE_DATE="${QUARRION_RELEASE_DATE}")
     if(label STREQUAL "ui")
         target_link_libraries(${target} PRIVATE quarrion_ui Qt6::Test GTest::gtest GTest::gmock quarrion_test_ui_main)
     else()

@@ -698,9 +698,8 @@ ParseResult parse(int argc, char** argv) {
 }
 
 std::string versionText() {
-    std::string v(constant::STR_VERSION_NUMBER);
-    if (!v.empty() && (v[0] == 'V' || v[0] == 'v')) v.erase(0, 1);
-    return std::string(kName) + " (" + std::string(constant::STR_SOFTWARE_NAME) + ") " + v + "\n";
+    return std::string(kName) + " (" + std::string(constant::STR_SOFTWARE_NAME) + ") " +
+           std::string(constant::STR_VERSION) + "\n";
 }
 
 std::string helpText() {

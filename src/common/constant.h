@@ -2,6 +2,8 @@
 // The program's constants. Texts that the core works on are UTF-32 (U"..."); texts that only
 // widgets show are UTF-8 ("..."). Each subsystem keeps its constants in its own section below.
 
+#include "common/Version.h"
+
 #include <array>
 #include <string_view>
 
@@ -9,7 +11,6 @@ namespace constant {
 
 // ---- program ------------------------------------------------------------------------------------
 inline constexpr std::string_view STR_SOFTWARE_NAME = "Quarrion";
-inline constexpr std::string_view STR_VERSION_NUMBER = "V1.1.0";
 inline constexpr std::string_view STR_IMAGES_DIR = "images";
 inline constexpr std::string_view STR_README_FILENAME = "readme.txt";
 inline constexpr std::string_view STR_EMREAD_FILENAME = "meread.txt";
@@ -172,7 +173,6 @@ inline constexpr int INT_TIPTIME_DEFAULT = 8;
 // The read-me window (650 x 455) and the About window.
 inline constexpr int INT_WINDOW_WIDTH = 650;
 inline constexpr int INT_WINDOW_HEIGHT = 455;
-inline constexpr std::string_view STR_PUBLICATION_DATE = "2022年08月04日";
 // The About window's download page and its access code; the QR code is made from the address at
 // build time (cmake/QuarrionAssets.cmake), so change both together.
 inline constexpr std::string_view STR_DOWNLOAD_ADDRESS = "https://quarrion.example.com/download";

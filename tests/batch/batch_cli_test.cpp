@@ -571,7 +571,7 @@ TEST_F(BatchTest, HelpAndManPageComeFromOneTable) {
     Outcome man = run({"--man"});
     Outcome version = run({"--version"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(version.out, "quarrion-batch (Quarrion) 1.1.0\n");
+    EXPECT_EQ(version.out, "quarrion-batch (Quarrion) " QUARRION_VERSION "\n");
     // every option of the help is in the man page (where "-" is written "\-")
     size_t options = 0;
     for (size_t at = help.out.find("\n  --"); at != std::string::npos; at = help.out.find("\n  --", at + 1)) {

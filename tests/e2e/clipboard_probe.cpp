@@ -96,7 +96,7 @@ int selftest() {
 }
 
 int hungOwner() {
-    // An owner that takes the clipboard and then never reads its connection again.
+    // An owner that takes the clipboard and then never answers a request for it.
     xcb_connection_t* hung = xcb_connect(nullptr, nullptr);
     if (!hung || xcb_connection_has_error(hung)) return fail("no display");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(hung)).data;
@@ -121,7 +121,19 @@ int hungOwner() {
         r = getClipboard(*reader);
         done = true;
     });
-    std::this_thread::sleep_for(300ms);
+    // The request reaches the owner, which never answers it: the read is still waiting then.
+    bool asked = false;
+    for (const auto until = std::chrono::steady_clock::now() + 10s; !asked && std::chrono::steady_clock::now() < until;) {
+        xcb_generic_event_t* ev = xcb_poll_for_event(hung);
+        if (!ev) {
+            std::this_thread::sleep_for(5ms);
+            continue;
+        }
+        asked = (ev->response_type & ~0x80) == XCB_SELECTION_REQUEST;
+        std::free(ev);
+    }
+    if (!asked) return fail("the read never asked the hung owner");
+    std::this_thread::sleep_for(100ms);
     if (done) return fail("the hung owner answered");
     if (!setClipboard(*writer, U"written meanwhile")) return fail("write while a read waits for a hung owner");
     reader->wake();

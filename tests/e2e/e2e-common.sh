@@ -33,6 +33,41 @@ wait_for() { # wait_for FILE [CONTROL]: until FILE is written (and lists CONTROL
   fail "$(basename "$1") was not written${2:+ with $2}"
 }
 
+# offer TEXT [TARGET]: another program (xclip) takes the clipboard with TEXT and serves it until
+# the next owner takes over; returns once it holds the clipboard. $offer names its log, where
+# served() counts the reads it answered.
+offers=0
+offer() {
+  offers=$((offers + 1))
+  offer=$dir/offer.$offers.log
+  printf '%s' "$1" | xclip -verbose -selection clipboard -t "${2:-UTF8_STRING}" -i >/dev/null 2>"$offer" &
+  pids+=($!)
+  for _ in $(seq 200); do
+    grep -q 'Waiting for selection requests' "$offer" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "xclip did not take the clipboard"
+}
+served() { # served LOG: how many reads of its text the xclip writing LOG has answered
+  local lines
+  lines=$(grep -c 'Waiting for selection request number' "$1" 2>/dev/null || true)
+  echo $((${lines:-0} > 0 ? lines - 1 : 0))
+}
+wait_served() { # wait_served LOG N: until the xclip writing LOG has answered N reads
+  for _ in $(seq 300); do
+    [ "$(served "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the clipboard was not read ($(basename "$1") answered $(served "$1") of $2 reads)"
+}
+wait_saved() { # wait_saved FILE TEXT: until FILE holds TEXT
+  for _ in $(seq 300); do
+    grep -qF -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "'$2' did not reach $(basename "$1")"
+}
+
 # Starts the program with its control map; $app is its pid. Returns once the window is up.
 start_program() {
   QUARRION_E2E_CONTROL_MAP="$map" "$dir/quarrion" >"$dir/stdout.txt" 2>&1 &

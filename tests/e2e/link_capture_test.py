@@ -36,6 +36,17 @@ def start_program(folder, log):
     raise AssertionError("the main window did not appear")
 
 
+def rule_names(db_path):
+    """The names of the stored link rules; none while the database is not there or busy."""
+    if not os.path.exists(db_path):
+        return []
+    try:
+        with sqlite3.connect(db_path) as db:
+            return [name for (name,) in db.execute("SELECT name FROM screen ORDER BY sort")]
+    except sqlite3.Error:
+        return []
+
+
 def sheet_rows(path):
     """The workbook's first sheet as lists of cell texts."""
     with zipfile.ZipFile(path) as book:
@@ -72,10 +83,10 @@ class LinkCapture(ProgramTestCase):
         # for the single-rule list and listening is switched on for the next start.
         process, _ = start_program(self.folder, self.log)
         self.processes.append(process)
-        time.sleep(0.5)
+        db_path = os.path.join(self.data, "system.db")
+        self.wait_until(lambda: rule_names(db_path), "the first start stored the preset rules")
         process.kill()
         process.wait()
-        db_path = os.path.join(self.data, "system.db")
         with sqlite3.connect(db_path) as db:
             names = [name for (name,) in db.execute("SELECT name FROM screen ORDER BY sort")]
             self.assertIn("百度网盘", names)
@@ -83,9 +94,11 @@ class LinkCapture(ProgramTestCase):
                 db.execute("DELETE FROM setup WHERE name=?", (key,))
                 db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
 
+        before = self.copy("on the clipboard before listening")
         process, _ = start_program(self.folder, self.log)
         self.processes.append(process)
-        time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
+        # The poller reads what is on the clipboard as its starting point: a copy after that is a change.
+        self.wait_until(lambda: self.served(before) >= 1, "the poller read the clipboard at its start")
         self.copy(POST)
 
         workbook = os.path.join(self.data, "record.xlsx")

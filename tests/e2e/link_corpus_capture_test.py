@@ -24,7 +24,7 @@ except ImportError:  # a python3 of its own on PATH (pyenv and the like) lacks D
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     raise
 
-from e2e_common import ProgramTestCase
+from e2e_common import ProgramTestCase, read_text
 
 SOURCE_DIR = os.environ.get("QUARRION_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 POSTS = [os.path.join(SOURCE_DIR, "tests", "links", "corpus", name)
@@ -63,6 +63,17 @@ class LinkCorpusCapture(ProgramTestCase):
         path = os.path.join(self.env["XDG_DATA_HOME"], "Quarrion", name)
         return path if os.path.exists(path) else None
 
+    def rules_stored(self):
+        """Whether system.db is there and holds link rules (not while it is being written)."""
+        path = self.data_file("system.db")
+        if not path:
+            return False
+        try:
+            with sqlite3.connect(path) as db:
+                return db.execute("SELECT COUNT(*) FROM screen").fetchone()[0] > 0
+        except sqlite3.Error:
+            return False
+
     def start(self):
         """Starts the program; returns once its control map lists the composite tab."""
         if os.path.exists(self.env["QUARRION_E2E_CONTROL_MAP"]):
@@ -90,9 +101,14 @@ class LinkCorpusCapture(ProgramTestCase):
         for name in ("record.xlsx", "session.db", "session.db-wal", "session.db-shm"):
             if self.data_file(name):
                 os.remove(self.data_file(name))
+        before = self.copy("on the clipboard before listening")
         process, tab = self.start()
         subprocess.run(["xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1"], check=True)
-        time.sleep(1.0)  # the poller takes what is on the clipboard now as its starting point
+        # The control map is written again once the composite tab shows its page.
+        self.wait_until(lambda: "\nmultipleScreen " in "\n" + read_text(self.env["QUARRION_E2E_CONTROL_MAP"]),
+                        "the composite tab showed")
+        # The poller reads what is on the clipboard as its starting point: a copy after that is a change.
+        self.wait_until(lambda: self.served(before) >= 1, "the poller read the clipboard at its start")
         self.copy(text)
 
         rows = []
@@ -119,11 +135,10 @@ class LinkCorpusCapture(ProgramTestCase):
         # The first start creates system.db with the preset rules; then all of them are ticked,
         # and listening and auto-save are switched on for the next starts.
         process, _ = self.start()
-        time.sleep(0.5)
+        self.wait_until(self.rules_stored, "the first start stored the preset rules")
         process.kill()
         process.wait()
         db_path = self.data_file("system.db")
-        self.assertIsNotNone(db_path, "system.db was not created")
         with sqlite3.connect(db_path) as db:
             ids = [str(i) for (i,) in db.execute("SELECT id FROM screen ORDER BY sort")]
             names = {name for (name,) in db.execute("SELECT name FROM screen")}

@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
 # The real program in a temporary program folder listens to the real X11 clipboard: another
-# program (xclip) writes three different texts and then the same text twice more; the text box,
-# read back from its auto-save file record.txt, holds exactly the three captures in order.
+# program (xclip) writes three different texts, the same text twice more and a last new one; the
+# text box, read back from its auto-save file record.txt, holds the captures in order and the
+# repeated text once.
 source "$(dirname "$0")/e2e-common.sh"
 
-# xclip serves the selection until another owner takes it; keep each one's pid to end it.
-copy() {
-  printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 0.6
-}
-
-copy "on the clipboard before listening"
+offer "on the clipboard before listening"
 start_program
 click "ctrl_multiSource#1" # " 文本捕获 "
+reads=$(served "$offer")
 click ctrl_butStart
-sleep 0.5
+# The poller reads what is on the clipboard as its starting point: a copy after that is a change.
+wait_served "$offer" $((reads + 1))
 
-copy "第一段 alpha"
-copy "第二段 beta"
-copy "第三段 gamma"
-copy "第三段 gamma"
-copy "第三段 gamma"
-sleep 0.5
+for text in "第一段 alpha" "第二段 beta" "第三段 gamma"; do
+  offer "$text"
+  wait_saved "$data/record.txt" "$text"
+done
+# The same text twice more, each read by the poller; a new text captured after them shows that
+# the poller is past both.
+for _ in 1 2; do
+  offer "第三段 gamma"
+  wait_served "$offer" 1
+done
+offer "哨兵 sentinel"
+wait_saved "$data/record.txt" "哨兵 sentinel"
 
 python3 - "$data/record.txt" <<'PY'
 import sys

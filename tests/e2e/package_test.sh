@@ -47,6 +47,19 @@ done
 [ -f "$root/usr/share/quarrion/images/Template.html" ] || fail "the export template is not shipped"
 [ -f "$root/usr/share/quarrion/readme.txt" ] || fail "the read-me is not shipped"
 [ -f "$root/usr/share/man/man1/quarrion-batch.1.gz" ] || fail "the man page of quarrion-batch is not shipped"
+# One version throughout: the package's own, the command's, both manuals', the metainfo's newest
+# release and the changelog's newest entry.
+version=$(dpkg-deb -f "$deb" Version)
+said=$("$root/usr/bin/quarrion-batch" --version)
+[ "$said" = "quarrion-batch (Quarrion) $version" ] || fail "quarrion-batch --version does not say $version: $said"
+for page in quarrion quarrion-batch; do
+  title=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed -n 1p)
+  [[ $title == *"$version\" \"User Commands\"" ]] || fail "the man page of $page does not name $version: $title"
+done
+grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo's release is not $version"
+newest=$(zcat "$root/usr/share/doc/quarrion/changelog.gz" | sed -n 1p)
+[[ $newest == "quarrion ($version) "* ]] || fail "the changelog's newest entry is not $version: $newest"
 find "$root" | sort >"$dir/unpacked.txt"
 printf '%s\n' "链接：https://pan.baidu.com/s/1AbCdEf 提取码：x7k2" |
   "$root/usr/bin/quarrion-batch" links --presets >"$dir/batch.tsv" 2>&1 ||
@@ -76,15 +89,13 @@ xdotool mousemove $((X + WIDTH - 90 - 30)) $((Y + HEIGHT - 25)) click 1
 wait_for "$map"
 
 click "ctrl_multiSource#1" # " 文本捕获 "
+offer "装好的程序 before listening"
+reads=$(served "$offer")
 click ctrl_butStart
-sleep 0.5
-printf '%s' "装好的程序 captured" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-  grep -q "装好的程序 captured" "$data/record.txt" 2>/dev/null && break
-  sleep 0.2
-done
-grep -q "装好的程序 captured" "$data/record.txt" 2>/dev/null || fail "the copy was not captured into $data/record.txt"
+# The poller reads what is on the clipboard as its starting point: a copy after that is a change.
+wait_served "$offer" $((reads + 1))
+offer "装好的程序 captured"
+wait_saved "$data/record.txt" "装好的程序 captured"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
 [ -f "$data/system.db" ] || fail "no system.db in the data folder"

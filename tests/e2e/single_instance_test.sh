@@ -13,8 +13,7 @@ first=$app
 click "ctrl_multiSource#1"
 printf '第一个程序捕获的文字' | xclip -selection clipboard -i
 click ctrl_butCapture
-sleep 0.5
-[ -s "$data/record.txt" ] || fail "the first program did not save its capture"
+wait_saved "$data/record.txt" '第一个程序捕获的文字'
 cp "$data/record.txt" "$data/record.before"
 
 "$dir/quarrion" >"$dir/second.txt" 2>&1 &

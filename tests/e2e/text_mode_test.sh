@@ -5,12 +5,7 @@
 source "$(dirname "$0")/e2e-common.sh"
 keep_x_client
 
-copy() { # copy TARGET TEXT: xclip serves it until another owner takes the clipboard
-  printf '%s' "$2" | xclip -selection clipboard -t "$1" -quiet >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 0.8
-}
-
+offer "on the clipboard before listening"
 start_program
 click ctrl_chkFormatText
 click "ctrl_multiSource#1" # " 文本捕获 "
@@ -21,12 +16,15 @@ click ctrl_comIndexModel
 xdotool key ctrl+a
 xdotool type --delay 50 '(1) '
 sleep 0.2
+reads=$(served "$offer")
 click ctrl_butStart
-sleep 0.5
+# The poller reads what is on the clipboard as its starting point: a copy after that is a change.
+wait_served "$offer" $((reads + 1))
 
-copy text/html '<h2>Title</h2><p>first <b>alpha</b></p><script>var x = 1;</script>'
-copy text/html '<html><head><title>t</title></head><body><div>Tom &amp; Jerry</div></body></html>'
-sleep 0.5
+offer '<h2>Title</h2><p>first <b>alpha</b></p><script>var x = 1;</script>' text/html
+wait_saved "$data/record.txt" "first alpha"
+offer '<html><head><title>t</title></head><body><div>Tom &amp; Jerry</div></body></html>' text/html
+wait_saved "$data/record.txt" "Tom &amp; Jerry"
 
 python3 - "$data/record.txt" <<'PY'
 import sys

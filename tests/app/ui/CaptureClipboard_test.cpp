@@ -42,9 +42,7 @@ struct RunningPoller {
         : poller(period, testing_clipboard::backendsOf(store), std::make_shared<std::atomic<bool>>(false),
                  [this](std::u32string text) { received.add(std::move(text)); }) {
         poller.start();
-        for (int i = 0; i < 500 && store->reads() == 0; ++i)
-            std::this_thread::sleep_for(2ms);
-        started = store->reads() > 0;
+        started = store->waitPollerCaughtUp();
     }
     /// Stops the poller; what it handed over.
     std::vector<std::u32string> stop() {

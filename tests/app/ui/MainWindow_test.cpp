@@ -74,12 +74,15 @@ protected:
     QString status() { return window->statusArea()->toPlainText(); }
     QString textBox() { return window->textPanel()->textContent(); }
     void textMode() { window->findChild<QTabWidget*>("ctrl_multiSource")->setCurrentIndex(1); }
-    // Lets the poller see a change and its hand-over reach the window.
     void settle(int ms = 600) { testing_ui::settle(ms); }
+    // Waits until the poller has looked at the clipboard as it is now and the window has taken in
+    // what it handed over, so what a test then finds missing was really left out.
+    void caughtUp() { EXPECT_TRUE(testing_clipboard::caughtUp(*store, *window)) << "the poller did not get to the copy"; }
     void copy(const std::u16string& text) {
         store->put(text);
-        settle(400);
+        caughtUp();
     }
+    template <typename Done> void waitUntil(Done done) { EXPECT_TRUE(QTest::qWaitFor(done, 10000)); }
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
@@ -87,7 +90,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-const QString kIdleTitle = QStringLiteral("Quarrion    ——V1.1.0 ");
+const QString kIdleTitle = QStringLiteral("Quarrion    ——V" QUARRION_VERSION " ");
 
 TEST_F(MainWindowTest, StartAndStopSwitchTitleIconCaptureButtonAndStatus) {
     EXPECT_EQ(window->windowTitle(), kIdleTitle);
@@ -142,12 +145,13 @@ TEST_F(MainWindowTest, AutoCaptureRunsOnceOnStartButNotOnQuietStart) {
     window->appState().isAutoCapture = 1;
     store->put(u"已在剪切板");
     window->start(0);
-    settle();
+    caughtUp();
     EXPECT_TRUE(textBox().isEmpty()) << textBox().toStdString();
     window->stop(0);
 
     window->start(1);
-    settle();
+    waitUntil([&] { return window->appState().intTextCounter >= 1; });
+    caughtUp();
     EXPECT_EQ(textBox().count(QStringLiteral("已在剪切板")), 1);
     EXPECT_EQ(window->appState().intTextCounter, 1);
 }
@@ -156,13 +160,13 @@ TEST_F(MainWindowTest, ListeningCapturesEachChangeOnceInOrder) {
     textMode();
     store->put(u"start text");
     window->start();
-    settle(300);
+    caughtUp();
     copy(u"one");
     copy(u"two");
     copy(u"three");
     copy(u"three");
     store->put(u"three"); // the same text again under a new owner
-    settle(400);
+    caughtUp();
     const QString box = textBox();
     EXPECT_FALSE(box.contains(QStringLiteral("start text")));
     EXPECT_EQ(box.count(QStringLiteral("three")), 1);
@@ -176,30 +180,33 @@ TEST_F(MainWindowTest, ListeningCapturesEachChangeOnceInOrder) {
 TEST_F(MainWindowTest, UnchangedClipboardIsNotReadAgain) {
     store->put(u"big text");
     window->start();
-    settle(300);
+    caughtUp();
     const int reads = store->reads();
-    settle(700);
+    // Three more polls of the unchanged clipboard.
+    const int polls = store->get(&testing_clipboard::Store::waits);
+    waitUntil([&] { return store->get(&testing_clipboard::Store::waits) >= polls + 3; });
     EXPECT_EQ(store->reads(), reads);
 }
 
 TEST_F(MainWindowTest, SecretContentIsNeverCaptured) {
     textMode();
     window->start();
-    settle(300);
+    caughtUp();
     store->put(u"hunter2", true);
-    settle(400);
+    caughtUp();
     EXPECT_TRUE(textBox().isEmpty());
 }
 
 TEST_F(MainWindowTest, TextOfAStoppedPollerIsDropped) {
     textMode();
     window->start(0);
-    settle(300);
+    caughtUp();
     store->put(u"late");
     // The poller hands the text over while the window is busy; the window stops before it gets to it.
-    QThread::msleep(500);
+    ASSERT_TRUE(store->waitPollerCaughtUp());
+    ASSERT_EQ(window->polledWaiting(), 1u);
     window->stop(0);
-    settle(200);
+    waitUntil([&] { return window->polledWaiting() == 0; });
     EXPECT_TRUE(textBox().isEmpty()) << textBox().toStdString();
 
     window->start(0);
@@ -266,7 +273,7 @@ TEST_F(MainWindowTest, ManualCaptureReadsTheClipboard) {
     textMode();
     store->put(u"手动捕获");
     button("ctrl_butCapture")->click();
-    settle(200);
+    waitUntil([&] { return !textBox().isEmpty(); });
     EXPECT_TRUE(textBox().contains(QStringLiteral("手动捕获")));
 }
 
@@ -394,19 +401,20 @@ TEST_F(MainWindowTest, CommandKeysWorkAndAreNamedInTheirTooltips) {
 
     store->put(u"捕获的文字");
     textMode();
-    // A button's key clicks it the way the pointer would, pressed for a moment first.
-    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // A button's key clicks it the way the pointer would, pressed for a moment first: each key is
+    // followed by a wait for what it does.
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers, auto done) {
         QTest::keyClick(window.get(), key, modifiers);
-        settle(250);
+        waitUntil(done);
     };
-    press(Qt::Key_F5);
+    press(Qt::Key_F5, Qt::NoModifier, [&] { return !textBox().isEmpty(); });
     EXPECT_EQ(textBox(), QStringLiteral("捕获的文字"));
-    press(Qt::Key_F9);
+    press(Qt::Key_F9, Qt::NoModifier, [&] { return window->appState().isListening; });
     EXPECT_TRUE(window->appState().isListening);
-    press(Qt::Key_F10);
+    press(Qt::Key_F10, Qt::NoModifier, [&] { return !window->appState().isListening; });
     EXPECT_FALSE(window->appState().isListening);
     dialogs.answers = {Dialogs::Answer::Yes};
-    press(Qt::Key_N, Qt::ControlModifier);
+    press(Qt::Key_N, Qt::ControlModifier, [&] { return dialogs.questions > 0; });
     EXPECT_EQ(dialogs.questions, 1);
     EXPECT_TRUE(textBox().isEmpty());
 }
@@ -415,12 +423,12 @@ TEST_F(MainWindowTest, CommandKeysWorkAndAreNamedInTheirTooltips) {
 
 namespace {
 
-// Puts each text while the window's thread is busy (this test holds it), spaced so the poller
-// reads every one; they wait in the hand-over queue.
+// Puts each text while the window's thread is busy (this test holds it), each once the poller has
+// read the one before; they wait in the hand-over queue.
 void copyWhileBusy(testing_clipboard::Store& store, const std::vector<std::u16string>& texts) {
     for (const auto& text : texts) {
         store.put(text);
-        QThread::msleep(40);
+        EXPECT_TRUE(store.waitPollerCaughtUp()) << "the poller did not read a copy";
     }
 }
 
@@ -436,7 +444,7 @@ TEST_F(MainWindowTest, WaitingCapturesLeaveRoomForOtherEventsAndAllArrive) {
     textMode();
     window->setDrainSlice(std::chrono::nanoseconds(0));
     window->start(0);
-    settle(300);
+    caughtUp();
     copyWhileBusy(*store, {u"w1", u"w2", u"w3", u"w4", u"w5"});
     ASSERT_EQ(window->polledWaiting(), 5u);
     // An event posted now (a click, say) is handled after the first slice of waiting captures,
@@ -444,7 +452,7 @@ TEST_F(MainWindowTest, WaitingCapturesLeaveRoomForOtherEventsAndAllArrive) {
     qsizetype seenByTheEvent = -1;
     QMetaObject::invokeMethod(
         window.get(), [&] { seenByTheEvent = window->appState().intTextCounter; }, Qt::QueuedConnection);
-    settle(300);
+    waitUntil([&] { return seenByTheEvent >= 0 && window->polledWaiting() == 0; });
     EXPECT_GE(seenByTheEvent, 0);
     EXPECT_LT(seenByTheEvent, 5);
     EXPECT_EQ(window->appState().intTextCounter, 5);
@@ -463,7 +471,7 @@ TEST_F(MainWindowTest, ABacklogThatLastsIsSavedEverySecondNotOnlyAtItsEnd) {
     textMode();
     window->setDrainSlice(std::chrono::nanoseconds(0));
     window->start(0);
-    settle(300);
+    caughtUp();
     copyWhileBusy(*store, {u"b1", u"b2", u"b3", u"b4"});
     ASSERT_EQ(window->polledWaiting(), 4u);
     // One turn of the event loop: the queued dispatch of one waiting capture.
@@ -483,7 +491,7 @@ TEST_F(MainWindowTest, ABacklogThatLastsIsSavedEverySecondNotOnlyAtItsEnd) {
 TEST_F(MainWindowTest, CloseDispatchesAndSavesWhatThePollerHandedOver) {
     textMode();
     window->start(0);
-    settle(300);
+    caughtUp();
     copyWhileBusy(*store, {u"c1", u"c2", u"c3"});
     window->close();
     EXPECT_EQ(window->appState().intTextCounter, 3);
@@ -534,10 +542,11 @@ TEST_F(MainWindowTest, ManualCaptureDoesNotWaitForAnOwnerThatDoesNotAnswer) {
     HangWatchdog watchdog(*store);
     button("ctrl_butCapture")->click();
     button("ctrl_butCapture")->click();
-    settle(100);
+    waitUntil([&] { return store->reads() >= 1; }); // the first read waits for the owner
+    QCoreApplication::processEvents();
     EXPECT_TRUE(textBox().isEmpty()) << "dispatched before the read came back";
     store->setHang(false);
-    settle(300);
+    waitUntil([&] { return window->appState().intTextCounter >= 2; });
     EXPECT_FALSE(watchdog.finish()) << "the click waited for the clipboard's owner";
     EXPECT_EQ(window->appState().intTextCounter, 2);
     EXPECT_EQ(textBox().count(QStringLiteral("慢")), 2);
@@ -546,13 +555,15 @@ TEST_F(MainWindowTest, ManualCaptureDoesNotWaitForAnOwnerThatDoesNotAnswer) {
 TEST_F(MainWindowTest, QuietStopEndsAReadThatWaitsForTheOwner) {
     textMode();
     window->start(0);
-    settle(300);
+    caughtUp();
+    const int reads = store->reads();
     store->setHang(true);
     HangWatchdog watchdog(*store);
     store->put(u"never answered");
-    settle(100); // the poller is now waiting for the owner
+    waitUntil([&] { return store->reads() > reads; }); // the poller is now waiting for the owner
     window->stop(0);
-    settle(200);
+    waitUntil([&] { return store->get(&testing_clipboard::Store::abandonedReads) >= 1; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(store->get(&testing_clipboard::Store::abandonedReads), 1);
     EXPECT_FALSE(watchdog.finish());
     EXPECT_TRUE(textBox().isEmpty());
@@ -563,7 +574,8 @@ TEST_F(MainWindowTest, IdleListeningWaitsForTheChangeNotification) {
     store->notifies = true;
     store->put(u"已有");
     window->start(0);
-    settle(300);
+    caughtUp();
+    waitUntil([&] { return store->get(&testing_clipboard::Store::waits) >= 1; });
     const int waits = store->get(&testing_clipboard::Store::waits);
     settle(1000);
     // One wait, still in progress, instead of a wake-up every 0.2 s.

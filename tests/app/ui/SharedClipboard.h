@@ -2,14 +2,19 @@
 // A clipboard that several backend objects share, one per thread, as the real system clipboard is
 // shared by the poller's and the window's connections. Counts data reads so tests can tell that
 // an unchanged clipboard is not read; can act as a backend told of every change, and as an owner
-// that does not answer (a read waits until `hang` is cleared or the reader is woken).
+// that does not answer (a read waits until `hang` is cleared or the reader is woken). Tells when
+// the poller is done with the clipboard as it is now, so a test waits for that instead of a time.
 
 #include "clipboard/ClipboardBackend.h"
 
+#include <QTest>
+
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace testing_clipboard {
@@ -28,6 +33,10 @@ struct Store {
     int waits = 0;           // waitForChange calls
     int abandonedReads = 0;  // reads a wake-up ended while hanging
     std::u16string copiedDuringRead; // put by the next isSecret() call, in the middle of a read
+    // The change count of the last read the poller finished, what it handed over included: the
+    // poller looks at the count again only after the hand-over. -1 before its first read.
+    std::int64_t pollerDone = -1;
+    std::condition_variable pollerMoved;
 
     void setHang(bool on) {
         {
@@ -55,6 +64,16 @@ struct Store {
         std::lock_guard lock(mutex);
         return dataReads;
     }
+    /// Whether the poller has read the clipboard as it is now and handed over what it found.
+    bool pollerCaughtUp() {
+        std::lock_guard lock(mutex);
+        return pollerDone == static_cast<std::int64_t>(count);
+    }
+    /// Blocks (no events run) until pollerCaughtUp(); false after `timeout`.
+    bool waitPollerCaughtUp(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex);
+        return pollerMoved.wait_for(lock, timeout, [&] { return pollerDone == static_cast<std::int64_t>(count); });
+    }
 };
 
 class Backend final : public clipboard::ClipboardBackend {
@@ -73,6 +92,7 @@ public:
             return std::nullopt;
         }
         lastError_ = 0;
+        if (!readAt_) readAt_ = store_->count;
         if (format != clipboard::CF_UNICODETEXT || !store_->hasText) return std::nullopt;
         std::string bytes(store_->text.size() * 2, '\0');
         std::memcpy(bytes.data(), store_->text.data(), bytes.size());
@@ -93,6 +113,13 @@ public:
     unsigned long lastError() const override { return lastError_; }
     std::uint64_t changeCount() override {
         std::lock_guard lock(store_->mutex);
+        // Only the poller asks for the count, and after a read it asks once its hand-over is done.
+        if (readAt_ && readDecided_) {
+            store_->pollerDone = static_cast<std::int64_t>(*readAt_);
+            store_->pollerMoved.notify_all();
+        }
+        readAt_.reset();
+        readDecided_ = false;
         return store_->count;
     }
     bool waitForChange(std::chrono::milliseconds timeout) override {
@@ -125,14 +152,25 @@ public:
             --store_->undecided;
             return std::nullopt;
         }
+        readDecided_ = true;
         return store_->secret;
     }
 
 private:
     std::shared_ptr<Store> store_;
     bool woken_ = false; // guarded by the store's mutex
+    // This connection's read since it last asked for the change count: the count it read at, and
+    // whether its secrecy could be told (a read that could not is tried again). Guarded likewise.
+    std::optional<std::uint64_t> readAt_;
+    bool readDecided_ = false;
     unsigned long lastError_ = 0;
 };
+
+/// Runs the events until the poller has read the clipboard as it is now and `window` has taken in
+/// what it handed over; false after `timeoutMs`.
+template <typename Window> bool caughtUp(Store& store, Window& window, int timeoutMs = 10000) {
+    return QTest::qWaitFor([&] { return store.pollerCaughtUp() && window.polledWaiting() == 0; }, timeoutMs);
+}
 
 /// What a window under test calls to make each thread's backend: all of them share `store`.
 inline auto backendsOf(std::shared_ptr<Store> store) {

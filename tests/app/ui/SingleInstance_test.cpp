@@ -1,8 +1,7 @@
 #include "app/SingleInstance.h"
 
-#include "../../common/ui/Settle.h"
-
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,13 +17,20 @@ TEST(SingleInstance, ASecondStartOnTheFolderIsRefusedAndAsksTheFirstToShow) {
         SingleInstance second(folder.path());
         EXPECT_FALSE(second.acquire());
     }
-    testing_ui::settle(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 0; }, 10000));
     EXPECT_EQ(shown, 1);
 
-    // Another data folder is another program's business.
+    // Another data folder is another program's business. A refused start on that folder comes
+    // after it: once its request has reached the program there, one meant for the first would have too.
     SingleInstance elsewhere(other.path());
     EXPECT_TRUE(elsewhere.acquire());
-    testing_ui::settle(100);
+    int shownElsewhere = 0;
+    QObject::connect(&elsewhere, &SingleInstance::activationRequested, [&] { ++shownElsewhere; });
+    {
+        SingleInstance refused(other.path());
+        EXPECT_FALSE(refused.acquire());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownElsewhere > 0; }, 10000));
     EXPECT_EQ(shown, 1);
 }
 

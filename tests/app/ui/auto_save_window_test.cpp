@@ -4,7 +4,6 @@
 #include "text/ui/TextPanel.h"
 
 #include "../../common/ui/FixedDialogs.h"
-#include "../../common/ui/Settle.h"
 #include "SharedClipboard.h"
 
 #include <QCoreApplication>
@@ -34,7 +33,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     QString status() const { return window->statusArea()->toPlainText(); }
-    void settle(int ms) { testing_ui::settle(ms); }
+    // Until the poller has looked at the clipboard as it is now and the window took in its hand-over.
+    void caughtUp() { EXPECT_TRUE(testing_clipboard::caughtUp(*store, *window)) << "the poller did not get to the copy"; }
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
@@ -65,9 +65,9 @@ TEST_F(AutoSaveWindow, FailedSaveIsReportedAndListeningGoesOn) {
     ASSERT_TRUE(QDir(folder.path()).mkpath("record.txt/blocked"));
     store->put(u"already there"); // what the poller finds at start is not a capture
     window->start();
-    settle(300);
+    caughtUp();
     store->put(u"第一段");
-    settle(600);
+    caughtUp();
     EXPECT_TRUE(window->textPanel()->textContent().contains(QStringLiteral("第一段")));
     const QString expected = QStringLiteral("自动保存失败：无法写入“%1”文件！")
                                  .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath("record.txt")));
@@ -76,7 +76,7 @@ TEST_F(AutoSaveWindow, FailedSaveIsReportedAndListeningGoesOn) {
     EXPECT_TRUE(window->appState().isListening);
 
     store->put(u"第二段");
-    settle(600);
+    caughtUp();
     EXPECT_TRUE(window->textPanel()->textContent().contains(QStringLiteral("第二段")));
     window->stop();
 }

@@ -16,7 +16,6 @@
 #include "settings/ui/SetupDialog.h"
 
 #include "../../common/ui/FixedDialogs.h"
-#include "../../common/ui/Settle.h"
 #include "SharedClipboard.h"
 
 #include <QAbstractButton>
@@ -36,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -154,7 +154,7 @@ protected:
             folder.path(), testing_clipboard::backendsOf(std::make_shared<testing_clipboard::Store>()), &dialogs);
         window->appState().intTipTime = 8;
         window->show(); // system.db with the preset rules
-        testing_ui::settle(50);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     void TearDown() override { window.reset(); }
 
@@ -269,7 +269,7 @@ TEST_F(LayoutFit, EveryWindowShowsItsTextsWhole) {
     };
     for (const Case& c : cases) {
         QWidget* shown = c.open();
-        testing_ui::settle(30);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown)) << c.what;
         EXPECT_EQ(cutControls(shown).join(QLatin1Char('\n')).toStdString(), "") << c.what;
         EXPECT_EQ(cutTips(shown).join(QLatin1Char('\n')).toStdString(), "") << c.what;
     }

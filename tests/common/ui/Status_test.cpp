@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -158,8 +159,11 @@ TEST(ToolTipWindow, TimeOutClosesOnlyItsOwnTip) {
     tip.showtip(QStringLiteral("second"));
     QWidget* second = tip.tipWindow();
     ASSERT_NE(second, nullptr);
-    // Well past the first tip's time-out, the second is still open.
-    QTest::qWait(300);
+    // Past the first tip's time-out, the second is still open: a timer started after that
+    // time-out and running longer fires after it.
+    bool past = false;
+    QTimer::singleShot(300, [&] { past = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 10000));
     EXPECT_EQ(tip.tipWindow(), second);
 
     tip.hidetip();

@@ -7,7 +7,6 @@
 
 #include "../../app/ui/SharedClipboard.h"
 #include "../../common/ui/FixedDialogs.h"
-#include "../../common/ui/Settle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,7 +52,8 @@ protected:
     }
     void capture(const QString& text) { window->handleMethod(text); }
     QString cell(int row, int column) { return table->model()->index(row, column).data().toString(); }
-    void settle(int ms) { testing_ui::settle(ms); }
+    // Until the poller has looked at the clipboard as it is now and the window took in its hand-over.
+    void caughtUp() { EXPECT_TRUE(testing_clipboard::caughtUp(*store, *window)) << "the poller did not get to the copy"; }
 
     QTemporaryDir folder;
     std::shared_ptr<testing_clipboard::Store> store;
@@ -226,11 +226,11 @@ TEST_F(RulePanelTest, CopiedCodeDoesNotComeBackAsACapture) {
     find<QLineEdit>("ctrl_textExpression")->setText("*"); // any text would become a row
     table->appendRecords({{U"https://h.test/s/1", U"abcd", U"", U"t"}});
     window->start(0);
-    settle(300);
+    caughtUp();
     table->table()->selectRow(0);
     window->findChild<QToolButton*>("ctrl_butCopy")->click();
     EXPECT_TRUE(window->appState().isListening);
-    settle(700);
+    caughtUp();
     EXPECT_EQ(table->rowCount(), 1);
     {
         std::lock_guard lock(store->mutex);
@@ -238,7 +238,7 @@ TEST_F(RulePanelTest, CopiedCodeDoesNotComeBackAsACapture) {
     }
     // a text the user copies afterwards is captured as usual
     store->put(u"新文本");
-    settle(700);
+    caughtUp();
     EXPECT_EQ(table->rowCount(), 2);
     window->stop(0);
 }

@@ -3,6 +3,7 @@
 #include "common/constant.h"
 #include "settings/ui/SystemOpen.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -44,8 +45,10 @@ TEST_F(AboutWindowTest, ShowsNameVersionDateAndThePictures) {
     EXPECT_EQ(about.size(), QSize(550, 350));
     EXPECT_EQ(about.pos(), QPoint(0, 0));
     EXPECT_EQ(about.findChild<QLabel*>("ctrl_labName")->text(), "Quarrion");
-    EXPECT_EQ(about.findChild<QLabel*>("ctrl_labVersion")->text(), "版本号：V1.1.0");
-    EXPECT_EQ(about.findChild<QLabel*>("ctrl_labDate")->text(), "2022年08月04日");
+    // The version and the release date the build was configured with: "V1.1.0", "2022年08月04日".
+    EXPECT_EQ(about.findChild<QLabel*>("ctrl_labVersion")->text(), QStringLiteral("版本号：V" QUARRION_VERSION));
+    EXPECT_EQ(about.findChild<QLabel*>("ctrl_labDate")->text(),
+              QDate::fromString(QStringLiteral(QUARRION_RELEASE_DATE), Qt::ISODate).toString("yyyy年MM月dd日"));
     EXPECT_EQ(about.findChild<QLabel*>("ctrl_labLogo")->pixmap().size(), QSize(58, 64));
     EXPECT_EQ(about.findChild<QLabel*>("ctrl_labQrCode")->pixmap().size(), QSize(125, 125));
     EXPECT_FALSE(about.windowIcon().isNull());
