@@ -24,7 +24,7 @@ wait_served "$offer" $((reads + 1))
 offer '<h2>Title</h2><p>first <b>alpha</b></p><script>var x = 1;</script>' text/html
 wait_saved "$data/record.txt" "first alpha"
 offer '<html><head><title>t</title></head><body><div>Tom &amp; Jerry</div></body></html>' text/html
-wait_saved "$data/record.txt" "Tom &amp; Jerry"
+wait_saved "$data/record.txt" "Tom & Jerry"
 
 python3 - "$data/record.txt" <<'PY'
 import sys
