@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -17,8 +18,9 @@ namespace {
 
 using regex::Regex;
 
-struct CompiledRule {
-    const LinkRule* rule = nullptr;
+// A rule's link pattern as compiled: a pure function of the rule's expression and domain.
+struct CompiledPattern {
+    bool valid = false;
     bool hasDomain = false;
     DomainParts domain;
     Regex link;                          // the pattern of a rule without a domain
@@ -26,11 +28,10 @@ struct CompiledRule {
     std::optional<HostPathPattern> hostCheck;
 };
 
-std::optional<CompiledRule> compileRule(const LinkRule& rule) {
-    CompiledRule out;
-    out.rule = &rule;
-    const std::u32string pattern = publicMethods::convertExpression(rule.expression);
-    out.domain = splitDomain(rule.domain);
+CompiledPattern compilePattern(std::u32string_view expression, std::u32string_view domain) {
+    CompiledPattern out;
+    const std::u32string pattern = publicMethods::convertExpression(expression);
+    out.domain = splitDomain(domain);
     out.hasDomain = !out.domain.host.empty();
     if (out.hasDomain) {
         const std::u32string scheme = regex::escape(out.domain.scheme);
@@ -38,15 +39,43 @@ std::optional<CompiledRule> compileRule(const LinkRule& rule) {
         std::u32string path;
         if (auto m = split.search(pattern)) path = m->str(3);
         if (!path.empty() && path.front() == U'/') path.replace(0, 1, U"/?");
-        if (path.empty()) path = rule.expression;
+        if (path.empty()) path = expression;
         out.path.emplace(out.domain.scheme, path, regex::IgnoreCase | regex::MultiLine, false);
-        if (!out.path->valid()) return std::nullopt;
+        if (!out.path->valid()) return out;
         out.hostCheck.emplace(U"", path, regex::IgnoreCase, true);
+        out.valid = true;
         return out;
     }
     out.link = Regex(pattern, regex::IgnoreCase | regex::MultiLine);
     out.link.setBaseMatchLimit(kExtractMatchLimit);
-    if (!out.link.valid()) return std::nullopt;
+    out.valid = out.link.valid();
+    return out;
+}
+
+// Compiling and JIT-compiling a rule's patterns costs far more than matching them over a
+// short post, and captures apply the same few rules again and again. The key is everything
+// the compilation reads, so an edited rule can never get the patterns of what it was before.
+std::shared_ptr<const CompiledPattern> cachedPattern(const LinkRule& rule) {
+    using Key = std::pair<std::u32string, std::u32string>;
+    thread_local std::map<Key, std::shared_ptr<const CompiledPattern>> cache;
+    Key key(rule.expression, rule.domain);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // Held by shared pointers, so clearing never pulls patterns from under a capture using them.
+    if (cache.size() >= 256) cache.clear();
+    auto compiled = std::make_shared<const CompiledPattern>(compilePattern(rule.expression, rule.domain));
+    cache.emplace(std::move(key), compiled);
+    return compiled;
+}
+
+struct CompiledRule {
+    const LinkRule* rule = nullptr;
+    std::shared_ptr<const CompiledPattern> pattern;
+    const CompiledPattern* operator->() const { return pattern.get(); }
+};
+
+std::optional<CompiledRule> compileRule(const LinkRule& rule) {
+    CompiledRule out{&rule, cachedPattern(rule)};
+    if (!out->valid) return std::nullopt;
     return out;
 }
 
@@ -58,13 +87,13 @@ struct Found {
 
 std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
     std::vector<Found> found;
-    if (rule.hasDomain) {
-        for (const Span& m : rule.path->findAll(text, &budget)) {
+    if (rule->hasDomain) {
+        for (const Span& m : rule->path->findAll(text, &budget)) {
             const std::u32string_view matched = text.substr(m.start, m.end - m.start);
             // A host run glued in front of the path must be the rule's host.
             if (budget.spent()) break;
-            const auto host = rule.hostCheck->search(matched, 0, &budget);
-            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule.domain.host))
+            const auto host = rule->hostCheck->search(matched, 0, &budget);
+            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
                 continue;
             found.push_back({m.start, m.end - m.start, std::u32string(matched)});
         }
@@ -72,8 +101,8 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
     }
     Regex::Cursor cursor;
     while (!budget.spent()) {
-        const auto m = rule.link.next(text, cursor);
-        budget.note(rule.link);
+        const auto m = rule->link.next(text, cursor);
+        budget.note(rule->link);
         if (!m) break;
         if (m->length() > 0) found.push_back({m->start(), m->length(), m->str()});
     }
@@ -400,7 +429,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             LinkHit hit;
             hit.position = f.start;
             const std::u32string whole =
-                r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
+                r.rule->hasDomain ? publicMethods::supplementWhole(f.text, r.rule->domain.whole) : f.text;
             hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
             const std::u32string own = queryCode(f.text);
             if (rule.excLocat == 0)
