@@ -450,7 +450,6 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
 }
 
 MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
-    (void)isHostChar(U'a'); // the one-time table is no part of any capture's work
     return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
 }
 
