@@ -2,7 +2,7 @@
 
 #include "links/MatchBudget.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace links {
 namespace {
@@ -65,7 +65,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
 const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
     // Compiling the pattern costs more than scanning a short post; captures repeat the same few
     // keyword texts.
-    thread_local std::map<std::u32string, regex::Regex> cache;
+    thread_local std::unordered_map<std::u32string, regex::Regex> cache;
     auto it = cache.find(keywords);
     if (it != cache.end()) return it->second;
     if (cache.size() >= 64) cache.clear();

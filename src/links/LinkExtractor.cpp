@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace links {
 namespace {
@@ -52,12 +53,20 @@ CompiledPattern compilePattern(std::u32string_view expression, std::u32string_vi
     return out;
 }
 
+// Keys of the hash maps of keyword and pattern texts: long texts that share their openings,
+// which ordered maps would compare again at every level.
+struct KeyHash {
+    template <class T> size_t operator()(const std::pair<std::u32string, T>& key) const {
+        return std::hash<std::u32string>{}(key.first) * 31 + std::hash<T>{}(key.second);
+    }
+};
+
 // Compiling and JIT-compiling a rule's patterns costs far more than matching them over a
 // short post, and captures apply the same few rules again and again. The key is everything
 // the compilation reads, so an edited rule can never get the patterns of what it was before.
 std::shared_ptr<const CompiledPattern> cachedPattern(const LinkRule& rule) {
     using Key = std::pair<std::u32string, std::u32string>;
-    thread_local std::map<Key, std::shared_ptr<const CompiledPattern>> cache;
+    thread_local std::unordered_map<Key, std::shared_ptr<const CompiledPattern>, KeyHash> cache;
     Key key(rule.expression, rule.domain);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     // Held by shared pointers, so clearing never pulls patterns from under a capture using them.
@@ -175,7 +184,7 @@ private:
     std::u32string_view context_;
     std::vector<Span> regions_;
     MatchBudget& budget_;
-    std::map<std::u32string, std::vector<CodeMatch>> scans_;
+    std::unordered_map<std::u32string, std::vector<CodeMatch>> scans_;
 };
 
 bool isLineBreak(char32_t c);
@@ -411,7 +420,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
-    std::map<std::pair<std::u32string, size_t>, ValueFinder> finders;
+    std::unordered_map<std::pair<std::u32string, size_t>, ValueFinder, KeyHash> finders;
     const auto finder = [&](const std::u32string& keywords, size_t n) -> const ValueFinder& {
         auto it = finders.find({keywords, n});
         if (it == finders.end()) {
