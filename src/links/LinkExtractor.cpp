@@ -8,7 +8,6 @@
 #include "links/Patterns.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -91,7 +90,6 @@ std::optional<CompiledRule> compileRule(const LinkRule& rule) {
 struct Found {
     size_t start;
     size_t length;
-    std::u32string text;
 };
 
 std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
@@ -104,7 +102,7 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
             const auto host = rule->hostCheck->search(matched, 0, &budget);
             if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
                 continue;
-            found.push_back({m.start, m.end - m.start, std::u32string(matched)});
+            found.push_back({m.start, m.end - m.start});
         }
         return found;
     }
@@ -113,7 +111,7 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
         const auto m = rule->link.next(text, cursor);
         budget.note(rule->link);
         if (!m) break;
-        if (m->length() > 0) found.push_back({m->start(), m->length(), m->str()});
+        if (m->length() > 0) found.push_back({m->start(), m->length()});
     }
     return found;
 }
@@ -125,7 +123,31 @@ public:
         std::sort(byStart_.begin(), byStart_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         byEnd_ = byStart_;
         std::sort(byEnd_.begin(), byEnd_.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+        slots_ = byStart_;
+        std::sort(slots_.begin(), slots_.end(), before);
+        slots_.erase(std::unique(slots_.begin(), slots_.end()), slots_.end());
+        // previous() of every slot's start in one pass, as the starts only grow.
+        previous_.assign(slots_.size(), kNone);
+        size_t ended = 0, last = kNone;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const size_t seen = ended;
+            while (ended < byEnd_.size() && byEnd_[ended].end <= slots_[i].start)
+                ++ended;
+            if (ended == 0) continue;
+            if (ended != seen || last == kNone) last = slot(byEnd_[ended - 1]);
+            previous_[i] = last;
+        }
     }
+
+    /// Distinct links, numbered 0 to slots() - 1 by start, then end, for what callers keep per link.
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t slots() const { return slots_.size(); }
+    size_t slot(const Span& link) const {
+        return static_cast<size_t>(std::lower_bound(slots_.begin(), slots_.end(), link, before) - slots_.begin());
+    }
+    const Span& span(size_t slot) const { return slots_[slot]; }
+    /// The slot of previous(span(slot).start), or kNone.
+    size_t previousSlot(size_t slot) const { return previous_[slot]; }
 
     /// The link that ends last at or before `at`, if any.
     std::optional<Span> previous(size_t at) const {
@@ -141,8 +163,12 @@ public:
     }
 
 private:
+    static bool before(const Span& a, const Span& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); }
+
     std::vector<Span> byStart_;
     std::vector<Span> byEnd_;
+    std::vector<Span> slots_; // by start, then end; no two alike
+    std::vector<size_t> previous_;
 };
 
 // The stretches of the context any window of a rule's link can reach: around each link, and
@@ -217,22 +243,25 @@ private:
     // first, left to right, each leaving out what the one before it took; choices are kept, so
     // every link is decided once.
     const CodeMatch* chosen(const Span& link) const {
-        const auto key = [](const Span& s) { return std::pair(s.start, s.end); };
-        if (auto it = chosen_.find(key(link)); it != chosen_.end()) return it->second;
-        std::vector<Span> chain{link};
-        while (auto prev = links_.previous(chain.back().start)) {
-            if (chosen_.count(key(*prev))) break;
-            chain.push_back(*prev);
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            size_t from = beforeFrom(it->start);
-            if (const auto prev = links_.previous(it->start)) {
-                const CodeMatch* owned = chosen_[key(*prev)];
-                if (owned && owned->keyword >= prev->end) from = std::max(from, owned->valueEnd);
+        if (chosen_.empty()) chosen_.resize(links_.slots());
+        const size_t slot = links_.slot(link);
+        if (chosen_[slot]) return *chosen_[slot];
+        chain_.assign(1, slot);
+        for (size_t prev = links_.previousSlot(slot); prev != LinkMap::kNone && !chosen_[prev];
+             prev = links_.previousSlot(prev))
+            chain_.push_back(prev);
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+            const Span& current = links_.span(*it);
+            size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
+            if (const size_t prev = links_.previousSlot(*it); prev != LinkMap::kNone) {
+                const Span& before = links_.span(prev);
+                from = std::max(from, before.end);
+                const CodeMatch* owned = *chosen_[prev];
+                if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
             }
-            chosen_[key(*it)] = choose(*it, nullptr, from);
+            chosen_[*it] = choose(current, nullptr, from);
         }
-        return chosen_[key(link)];
+        return *chosen_[slot];
     }
 
     size_t beforeFrom(size_t start) const {
@@ -305,7 +334,9 @@ private:
     }
 
     static constexpr size_t kRepeatGap = 20;
-    mutable std::map<std::pair<size_t, size_t>, const CodeMatch*> chosen_;
+    // Per link slot, once decided (nullptr: nothing taken); sized at the first use.
+    mutable std::vector<std::optional<const CodeMatch*>> chosen_;
+    mutable std::vector<size_t> chain_; // slots being decided, reused
     const std::vector<CodeMatch>& matches_;
     std::u32string_view capture_;
     std::u32string_view context_;
@@ -429,6 +460,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return it->second;
     };
+    hits.reserve(ruleLinks.size());
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
         const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
@@ -437,10 +469,11 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             const size_t end = f.start + f.length;
             LinkHit hit;
             hit.position = f.start;
-            const std::u32string whole =
-                r.rule->hasDomain ? publicMethods::supplementWhole(f.text, r.rule->domain.whole) : f.text;
-            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
-            const std::u32string own = queryCode(f.text);
+            const std::u32string_view matched = text.substr(f.start, f.length);
+            std::u32string whole = r.rule->hasDomain ? publicMethods::supplementWhole(matched, r.rule->domain.whole)
+                                                     : std::u32string(matched);
+            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : std::move(whole);
+            const std::u32string own = queryCode(matched);
             if (rule.excLocat == 0)
                 hit.code = code.automatic(f.start, end, own);
             else
