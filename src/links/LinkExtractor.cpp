@@ -116,6 +116,36 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
     return found;
 }
 
+// The first place in a sorted vector where `below` turns false, looked for outward from
+// `hint`, the place the last search found: links are asked about in order, so that is mostly a
+// step or two away, where a search of the whole vector would miss the cache at every step.
+template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, size_t& hint, Below below) {
+    const size_t n = v.size();
+    const size_t h = std::min(hint, n);
+    size_t lo = 0, hi = n; // below() holds before lo and fails from hi on
+    if (h < n && below(v[h])) {
+        lo = h + 1;
+        for (size_t step = 1; h + step < n; step *= 2) {
+            if (!below(v[h + step])) {
+                hi = h + step;
+                break;
+            }
+            lo = h + step + 1;
+        }
+    } else {
+        hi = h;
+        for (size_t step = 1; step <= h; step *= 2) {
+            if (below(v[h - step])) {
+                lo = h - step + 1;
+                break;
+            }
+            hi = h - step;
+        }
+    }
+    hint = static_cast<size_t>(std::partition_point(v.begin() + lo, v.begin() + hi, below) - v.begin());
+    return hint;
+}
+
 // Every link of the capture, as spans ordered two ways, to bound the windows of each link.
 class LinkMap {
 public:
@@ -143,7 +173,7 @@ public:
     static constexpr size_t kNone = static_cast<size_t>(-1);
     size_t slots() const { return slots_.size(); }
     size_t slot(const Span& link) const {
-        return static_cast<size_t>(std::lower_bound(slots_.begin(), slots_.end(), link, before) - slots_.begin());
+        return partitionFrom(slots_, slotHint_, [&](const Span& s) { return before(s, link); });
     }
     const Span& span(size_t slot) const { return slots_[slot]; }
     /// The slot of previous(span(slot).start), or kNone.
@@ -151,15 +181,14 @@ public:
 
     /// The link that ends last at or before `at`, if any.
     std::optional<Span> previous(size_t at) const {
-        auto it = std::upper_bound(byEnd_.begin(), byEnd_.end(), at, [](size_t v, const Span& s) { return v < s.end; });
-        if (it == byEnd_.begin()) return std::nullopt;
-        return *std::prev(it);
+        const size_t i = partitionFrom(byEnd_, previousHint_, [&](const Span& s) { return s.end <= at; });
+        if (i == 0) return std::nullopt;
+        return byEnd_[i - 1];
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        auto it =
-            std::lower_bound(byStart_.begin(), byStart_.end(), at, [](const Span& s, size_t v) { return s.start < v; });
-        return it == byStart_.end() ? otherwise : std::min(it->start, otherwise);
+        const size_t i = partitionFrom(byStart_, nextHint_, [&](const Span& s) { return s.start < at; });
+        return i == byStart_.size() ? otherwise : std::min(byStart_[i].start, otherwise);
     }
 
 private:
@@ -169,6 +198,7 @@ private:
     std::vector<Span> byEnd_;
     std::vector<Span> slots_; // by start, then end; no two alike
     std::vector<size_t> previous_;
+    mutable size_t slotHint_ = 0, previousHint_ = 0, nextHint_ = 0;
 };
 
 // The stretches of the context any window of a rule's link can reach: around each link, and
@@ -270,19 +300,17 @@ private:
         return from;
     }
     const CodeMatch* beforeMatch(size_t start, size_t from) const {
-        auto it = std::partition_point(matches_.begin(), matches_.end(),
-                                       [&](const CodeMatch& m) { return m.valueStart < start; });
-        if (it == matches_.begin()) return nullptr;
-        const CodeMatch& m = *std::prev(it);
+        const size_t i = partitionFrom(matches_, beforeHint_, [&](const CodeMatch& m) { return m.valueStart < start; });
+        if (i == 0) return nullptr;
+        const CodeMatch& m = matches_[i - 1];
         return m.keyword >= from ? &m : nullptr;
     }
     // The first match whose keyword lies in [from, to) and whose value begins before `bound`:
     // markup between a keyword and its value does not use up the window.
     const CodeMatch* firstAfter(size_t from, size_t to, size_t bound) const {
-        auto it = std::partition_point(matches_.begin(), matches_.end(),
-                                       [&](const CodeMatch& m) { return m.keyword < from; });
-        if (it == matches_.end() || it->keyword >= to || it->valueStart >= bound) return nullptr;
-        return &*it;
+        const size_t i = partitionFrom(matches_, afterHint_, [&](const CodeMatch& m) { return m.keyword < from; });
+        if (i == matches_.size() || matches_[i].keyword >= to || matches_[i].valueStart >= bound) return nullptr;
+        return &matches_[i];
     }
     const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
         const size_t next = links_.nextStart(end, context_.size());
@@ -337,6 +365,7 @@ private:
     // Per link slot, once decided (nullptr: nothing taken); sized at the first use.
     mutable std::vector<std::optional<const CodeMatch*>> chosen_;
     mutable std::vector<size_t> chain_; // slots being decided, reused
+    mutable size_t beforeHint_ = 0, afterHint_ = 0;
     const std::vector<CodeMatch>& matches_;
     std::u32string_view capture_;
     std::u32string_view context_;
@@ -511,10 +540,26 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view text, const LinkRule&
 }
 
 void sortHits(std::vector<LinkHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const LinkHit& a, const LinkHit& b) {
+    const auto less = [](const LinkHit& a, const LinkHit& b) {
         return std::tie(a.position, a.link, a.code, a.remark, a.ruleName) <
                std::tie(b.position, b.link, b.code, b.remark, b.ruleName);
+    };
+    if (std::is_sorted(hits.begin(), hits.end(), less)) return;
+    // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
+    // while sorting. Hits that compare equal are equal, so their order among them is no matter.
+    std::vector<std::pair<size_t, size_t>> order;
+    order.reserve(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        order.emplace_back(hits[i].position, i);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return less(hits[a.second], hits[b.second]);
     });
+    std::vector<LinkHit> sorted;
+    sorted.reserve(hits.size());
+    for (const auto& [position, i] : order)
+        sorted.push_back(std::move(hits[i]));
+    hits = std::move(sorted);
 }
 
 CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
