@@ -8,6 +8,7 @@
 #include "links/Patterns.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -52,11 +53,37 @@ CompiledPattern compilePattern(std::u32string_view expression, std::u32string_vi
     return out;
 }
 
-// Keys of the hash maps of keyword and pattern texts: long texts that share their openings,
-// which ordered maps would compare again at every level.
+// Keys of the hash maps of keyword and pattern texts, looked up several times a capture: long
+// texts, so a text is hashed by its length and the characters at its two ends only (texts
+// alike there still differ as keys), and compared as bytes.
+size_t partHash(std::u32string_view text) {
+    constexpr size_t edge = 32;
+    const std::hash<std::u32string_view> hash;
+    if (text.size() <= 2 * edge) return hash(text);
+    return (hash(text.substr(0, edge)) * 31 + hash(text.substr(text.size() - edge))) * 31 + text.size();
+}
+size_t partHash(size_t n) {
+    return std::hash<size_t>{}(n);
+}
+bool partEqual(std::u32string_view a, std::u32string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char32_t)) == 0;
+}
+bool partEqual(size_t a, size_t b) {
+    return a == b;
+}
 struct KeyHash {
-    template <class T> size_t operator()(const std::pair<std::u32string, T>& key) const {
-        return std::hash<std::u32string>{}(key.first) * 31 + std::hash<T>{}(key.second);
+    using is_transparent = void;
+    size_t operator()(std::u32string_view key) const { return partHash(key); }
+    template <class A, class B> size_t operator()(const std::pair<A, B>& key) const {
+        return partHash(key.first) * 31 + partHash(key.second);
+    }
+};
+struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(std::u32string_view a, std::u32string_view b) const { return partEqual(a, b); }
+    template <class A, class B, class C, class D>
+    bool operator()(const std::pair<A, B>& a, const std::pair<C, D>& b) const {
+        return partEqual(a.first, b.first) && partEqual(a.second, b.second);
     }
 };
 
@@ -65,13 +92,13 @@ struct KeyHash {
 // the compilation reads, so an edited rule can never get the patterns of what it was before.
 std::shared_ptr<const CompiledPattern> cachedPattern(const LinkRule& rule) {
     using Key = std::pair<std::u32string, std::u32string>;
-    thread_local std::unordered_map<Key, std::shared_ptr<const CompiledPattern>, KeyHash> cache;
-    Key key(rule.expression, rule.domain);
+    thread_local std::unordered_map<Key, std::shared_ptr<const CompiledPattern>, KeyHash, KeyEqual> cache;
+    const std::pair<std::u32string_view, std::u32string_view> key(rule.expression, rule.domain);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     // Held by shared pointers, so clearing never pulls patterns from under a capture using them.
     if (cache.size() >= 256) cache.clear();
     auto compiled = std::make_shared<const CompiledPattern>(compilePattern(rule.expression, rule.domain));
-    cache.emplace(std::move(key), compiled);
+    cache.emplace(Key(rule.expression, rule.domain), compiled);
     return compiled;
 }
 
@@ -240,7 +267,7 @@ private:
     std::u32string_view context_;
     std::vector<Span> regions_;
     MatchBudget& budget_;
-    std::unordered_map<std::u32string, std::vector<CodeMatch>> scans_;
+    std::unordered_map<std::u32string, std::vector<CodeMatch>, KeyHash, KeyEqual> scans_;
 };
 
 bool isLineBreak(char32_t c);
@@ -480,9 +507,9 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
-    std::unordered_map<std::pair<std::u32string, size_t>, ValueFinder, KeyHash> finders;
+    std::unordered_map<std::pair<std::u32string, size_t>, ValueFinder, KeyHash, KeyEqual> finders;
     const auto finder = [&](const std::u32string& keywords, size_t n) -> const ValueFinder& {
-        auto it = finders.find({keywords, n});
+        auto it = finders.find(std::pair<std::u32string_view, size_t>(keywords, n));
         if (it == finders.end()) {
             const auto& matches = keywords.empty() ? none : index.matches(keywords);
             it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, context, links, n)).first;
