@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -53,34 +54,27 @@ CompiledPattern compilePattern(std::u32string_view expression, std::u32string_vi
     return out;
 }
 
-// Keys of the hash maps of keyword and pattern texts, looked up several times a capture: long
-// texts, so a text is hashed by its length and the characters at its two ends only (texts
-// alike there still differ as keys), and compared as bytes.
+// Keyword and pattern texts, looked up several times a capture, are long: a text is hashed by
+// its length and the characters at its two ends only (texts alike there still differ as keys),
+// and compared as bytes.
 size_t partHash(std::u32string_view text) {
     constexpr size_t edge = 32;
     const std::hash<std::u32string_view> hash;
     if (text.size() <= 2 * edge) return hash(text);
     return (hash(text.substr(0, edge)) * 31 + hash(text.substr(text.size() - edge))) * 31 + text.size();
 }
-size_t partHash(size_t n) {
-    return std::hash<size_t>{}(n);
-}
 bool partEqual(std::u32string_view a, std::u32string_view b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char32_t)) == 0;
 }
-bool partEqual(size_t a, size_t b) {
-    return a == b;
-}
+// Keys of the pattern cache: an expression and a domain, looked up without copying them.
 struct KeyHash {
     using is_transparent = void;
-    size_t operator()(std::u32string_view key) const { return partHash(key); }
     template <class A, class B> size_t operator()(const std::pair<A, B>& key) const {
         return partHash(key.first) * 31 + partHash(key.second);
     }
 };
 struct KeyEqual {
     using is_transparent = void;
-    bool operator()(std::u32string_view a, std::u32string_view b) const { return partEqual(a, b); }
     template <class A, class B, class C, class D>
     bool operator()(const std::pair<A, B>& a, const std::pair<C, D>& b) const {
         return partEqual(a.first, b.first) && partEqual(a.second, b.second);
@@ -257,17 +251,19 @@ public:
         : context_(context), regions_(std::move(regions)), budget_(budget) {}
 
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
-        auto it = scans_.find(keywords);
-        if (it == scans_.end())
-            it = scans_.emplace(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_)).first;
-        return it->second;
+        for (const auto& [known, found] : scans_)
+            if (partEqual(known, keywords)) return found;
+        return scans_.emplace_back(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_))
+            .second;
     }
 
 private:
     std::u32string_view context_;
     std::vector<Span> regions_;
     MatchBudget& budget_;
-    std::unordered_map<std::u32string, std::vector<CodeMatch>, KeyHash, KeyEqual> scans_;
+    // A capture's rules use a few keyword texts: a list beats a map. A deque keeps what it
+    // handed out in place.
+    std::deque<std::pair<std::u32string_view, std::vector<CodeMatch>>> scans_;
 };
 
 bool isLineBreak(char32_t c);
@@ -507,14 +503,17 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
-    std::unordered_map<std::pair<std::u32string, size_t>, ValueFinder, KeyHash, KeyEqual> finders;
+    struct Finder {
+        std::u32string_view keywords;
+        size_t n;
+        ValueFinder finder;
+    };
+    std::deque<Finder> finders;
     const auto finder = [&](const std::u32string& keywords, size_t n) -> const ValueFinder& {
-        auto it = finders.find(std::pair<std::u32string_view, size_t>(keywords, n));
-        if (it == finders.end()) {
-            const auto& matches = keywords.empty() ? none : index.matches(keywords);
-            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, context, links, n)).first;
-        }
-        return it->second;
+        for (const Finder& f : finders)
+            if (f.n == n && partEqual(f.keywords, keywords)) return f.finder;
+        const auto& matches = keywords.empty() ? none : index.matches(keywords);
+        return finders.emplace_back(Finder{keywords, n, ValueFinder(matches, text, context, links, n)}).finder;
     };
     hits.reserve(ruleLinks.size());
     for (const RuleLinks& r : rules) {
