@@ -560,10 +560,11 @@ void MainWindow::dispatch(const QString& captured) {
 std::optional<int> MainWindow::captureLinks(const std::u32string& capture, [[maybe_unused]] int index,
                                             QString& notes) {
     links::ExtractHooks hooks;
-    // Hooks only for steps that are on: extraction then takes each link as it stands.
+    // Hooks only for steps that are on: extraction then takes the text and each link as they stand.
     if (commonSettings_->hasStage(2))
         hooks.afterCapture = [this](std::u32string_view link) { return commonSettings_->baseSetupChange(link, 2); };
-    hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
+    if (commonSettings_->hasFilter())
+        hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
 
     std::vector<links::LinkHit> hits;
     bool overBudget = false;

@@ -498,7 +498,10 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (const Span& other : otherLinks(text, &budget))
         spans.push_back(other);
     const LinkMap links(std::move(spans));
-    const std::u32string context = hooks.filterText ? hooks.filterText(text) : std::u32string(text);
+    // The capture itself is the context unless a filter makes another text of it.
+    std::u32string filtered;
+    if (hooks.filterText) filtered = hooks.filterText(text);
+    const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
     CodeIndex index(context, codeRegions(ruleLinks, links, context.size()), budget);
     static const std::vector<CodeMatch> none;
 

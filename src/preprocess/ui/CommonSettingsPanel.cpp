@@ -267,8 +267,12 @@ QString CommonSettingsPanel::baseSetupChange(const QString& text, int stage) {
     return q(baseSetupChange(u32(text), stage));
 }
 
+bool CommonSettingsPanel::hasFilter() const {
+    return filterState_->currentIndex() != preprocess::STAGE_OFF;
+}
+
 std::u32string CommonSettingsPanel::filterText(std::u32string_view text) {
-    if (filterState_->currentIndex() == preprocess::STAGE_OFF) return std::u32string(text);
+    if (!hasFilter()) return std::u32string(text);
     unsigned faults = 0;
     std::u32string out = runner().filter(text, &faults);
     if (inCapture_) {

@@ -29,6 +29,8 @@ public:
     std::u32string baseSetupChange(std::u32string&& text, int stage);
     /// True when some step's stage selector stands at `stage`.
     bool hasStage(int stage) const;
+    /// True when the filter step is on, whichever its stage (filterText acts then).
+    bool hasFilter() const;
     /// The filter step alone, whatever its stage (link extraction runs it on the text around links).
     std::u32string filterText(std::u32string_view text);
     /// StageFault bits of the last baseSetupChange call (0 when every step ran).
