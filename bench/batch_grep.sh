@@ -83,11 +83,14 @@ presets = [
 links_pattern = "|".join(f"(?:{p})" for p in presets)
 
 def run(argv):
-    # wall seconds, processor seconds, peak resident bytes
+    # wall seconds, processor seconds, peak resident bytes. The output goes to a file: grep
+    # stops at the first match when it writes to /dev/null.
+    out = open(os.path.join(data, "out.txt"), "wb")
     start = time.perf_counter()
-    p = subprocess.Popen(argv, cwd=data, stdout=subprocess.DEVNULL)
+    p = subprocess.Popen(argv, cwd=data, stdout=out)
     _, status, usage = os.wait4(p.pid, 0)
     wall = time.perf_counter() - start
+    out.close()
     if os.waitstatus_to_exitcode(status) not in (0, 1):
         sys.exit(f"{argv[0]} failed")
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
