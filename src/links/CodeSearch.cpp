@@ -104,6 +104,7 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
 
 std::u32string queryCode(std::u32string_view link) {
     static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
+    if (link.find_first_of(U"?&") == std::u32string_view::npos) return {}; // most links: no call at all
     if (auto m = re.search(link)) return m->str(1);
     return {};
 }
