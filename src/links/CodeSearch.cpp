@@ -2,6 +2,7 @@
 
 #include "links/MatchBudget.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace links {
@@ -104,7 +105,8 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
 
 std::u32string queryCode(std::u32string_view link) {
     static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
-    if (link.find_first_of(U"?&") == std::u32string_view::npos) return {}; // most links: no call at all
+    // most links have no query: no call at all
+    if (std::none_of(link.begin(), link.end(), [](char32_t c) { return c == U'?' || c == U'&'; })) return {};
     if (auto m = re.search(link)) return m->str(1);
     return {};
 }
