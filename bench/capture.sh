@@ -85,7 +85,7 @@ def copyq_time(path):
     def count():
         return int(subprocess.run(["copyq", "count"], capture_output=True, text=True).stdout.strip() or 0)
     times = []
-    for i in range(3):
+    for i in range(5):
         n = count()
         data = f"copyq {i} ".encode() + open(path, "rb").read()
         start = time.perf_counter()
@@ -97,7 +97,9 @@ def copyq_time(path):
             time.sleep(0.005)
         times.append(time.perf_counter() - start)
         p.kill()
-        time.sleep(0.3)
+        # An empty history again, and time to store it, so no copy waits for the one before.
+        subprocess.run(["copyq", "remove", "0"], capture_output=True)
+        time.sleep(1)
     return statistics.median(times) * 1000
 
 def bench(build_dir, links, texts, autosave=False):
