@@ -35,8 +35,8 @@ namespace {
 // archive passwords, magnets, and talk between them. About `bytes` bytes of UTF-8.
 QString thread(qsizetype bytes) {
     QRandomGenerator random(30);
-    const QStringList words = QStringLiteral("资源 分享 合集 高清 下载 更新 完结 字幕 收藏 备用 链接 失效 补档 回复")
-                                  .split(QLatin1Char(' '));
+    const QStringList words =
+        QStringLiteral("资源 分享 合集 高清 下载 更新 完结 字幕 收藏 备用 链接 失效 补档 回复").split(QLatin1Char(' '));
     const auto talk = [&](int n) {
         QString s;
         for (int i = 0; i < n; ++i)
@@ -106,7 +106,8 @@ struct Window {
     Window() {
         // The build's images; system.db and the auto-save files land in a folder of the run's own.
         const QString program = QApplication::applicationDirPath() + QStringLiteral("/../program");
-        QFile::link(QDir(program).absoluteFilePath(QStringLiteral("images")), folder.filePath(QStringLiteral("images")));
+        QFile::link(QDir(program).absoluteFilePath(QStringLiteral("images")),
+                    folder.filePath(QStringLiteral("images")));
         window = std::make_unique<MainWindow>(
             folder.path(), [] { return std::make_unique<clipboard::MemoryClipboard>(); }, &dialogs);
         window->show();
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int i = 0; i < linkRepeats; ++i)
             times.push_back(w.capture(text));
-        std::printf("link mode: %lld MB, %d rules ticked, %zu rows a capture\n", static_cast<long long>(linkBytes >> 20),
+        std::printf("link mode: %lld MB, %d rules ticked, %zu rows a capture\n",
+                    static_cast<long long>(linkBytes >> 20),
                     static_cast<int>(w.window->rulePanel()->listChkVariable().size()),
                     w.window->linkTablePanel()->records().size() / static_cast<size_t>(linkRepeats));
         report("link capture", times);

@@ -557,8 +557,7 @@ void MainWindow::dispatch(const QString& captured) {
     commonSettings_->recordReplaceLog();
 }
 
-std::optional<int> MainWindow::captureLinks(const std::u32string& capture, [[maybe_unused]] int index,
-                                            QString& notes) {
+std::optional<int> MainWindow::captureLinks(const std::u32string& capture, [[maybe_unused]] int index, QString& notes) {
     links::ExtractHooks hooks;
     // Hooks only for steps that are on: extraction then takes the text and each link as they stand.
     if (commonSettings_->hasStage(2))

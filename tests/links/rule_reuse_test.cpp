@@ -64,7 +64,9 @@ TEST(RuleReuse, AChangedRuleIsNeverServedFromItsEarlierForm) {
          {"11 http://h.test/s/1aa [ab12] [] 规则", "56 http://h.test/s/3cc [] [] 规则"}},
         {"expression no longer compiles", [](LinkRule& r) { r.expression = U"https://h.test/s/(*"; }, {}},
         {"keywords", [](LinkRule& r) { r.extraction = U"密码"; }, {"3 https://h.test/s/1aa [cd34] [] 规则"}},
-        {"password keywords", [](LinkRule& r) { r.password = U"密码"; }, {"3 https://h.test/s/1aa [ab12] [解压密码：cd34] 规则"}},
+        {"password keywords",
+         [](LinkRule& r) { r.password = U"密码"; },
+         {"3 https://h.test/s/1aa [ab12] [解压密码：cd34] 规则"}},
         {"name", [](LinkRule& r) { r.name = U"新名"; }, {"3 https://h.test/s/1aa [ab12] [] 新名"}},
         {"remark mode", [](LinkRule& r) { r.remarks = 1; }, {"3 https://h.test/s/1aa [ab12] [标题] 规则"}},
     };
@@ -89,8 +91,7 @@ TEST(RuleReuse, RulesSharingAnExpressionKeepTheirOwnDomains) {
     LinkRule o = h;
     o.domain = U"https://o.test";
     o.name = U"o";
-    EXPECT_EQ(composite({h, o}), (std::vector<std::string>{"3 https://h.test/s/1aa [ab12] [] h",
-                                                           "33 https://o.test/s/2bb [] [] o",
-                                                           "56 https://h.test/s/3cc [] [] h",
-                                                           "56 https://o.test/s/3cc [] [] o"}));
+    EXPECT_EQ(composite({h, o}),
+              (std::vector<std::string>{"3 https://h.test/s/1aa [ab12] [] h", "33 https://o.test/s/2bb [] [] o",
+                                        "56 https://h.test/s/3cc [] [] h", "56 https://o.test/s/3cc [] [] o"}));
 }

@@ -220,9 +220,9 @@ QString CommonSettingsPanel::faultMessage(unsigned faults) {
 }
 
 bool CommonSettingsPanel::hasStage(int stage) const {
-    return stage != preprocess::STAGE_OFF && (filterState_->currentIndex() == stage ||
-                                              convertState_->currentIndex() == stage ||
-                                              replaceState_->currentIndex() == stage);
+    return stage != preprocess::STAGE_OFF &&
+           (filterState_->currentIndex() == stage || convertState_->currentIndex() == stage ||
+            replaceState_->currentIndex() == stage);
 }
 
 std::u32string CommonSettingsPanel::baseSetupChange(std::u32string&& text, int stage) {

@@ -103,9 +103,9 @@ bool TextPanel::insertTextContent(std::u32string captured) {
         lastChar = c == QChar::ParagraphSeparator || c == QChar::LineFeed ? U'\n' : (c.isNull() ? U' ' : c.unicode());
     }
     if (captured.find(U'\r') != std::u32string::npos) captured = text::boxLineBreaks(captured);
-    const auto plan = text::planInsertTextContent(
-        std::move(captured), ctrl_comConnectModel->currentIndex(),
-        text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar, context_.state.intTextCounter);
+    const auto plan = text::planInsertTextContent(std::move(captured), ctrl_comConnectModel->currentIndex(),
+                                                  text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar,
+                                                  context_.state.intTextCounter);
     if (plan.empty()) return false;
     // A cursor's edits do not depend on the box being read-only, and switching that would lay
     // the box out each time. One edit block is one step of the undo history: the joiner and the

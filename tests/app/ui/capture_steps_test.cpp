@@ -79,7 +79,9 @@ TEST_F(CaptureStepsTest, LinkModeRunsEachStepAtItsStage) {
          {2, QStringLiteral("※")},
          QStringLiteral("https://h.test/s/1a 提※取码：ab12"),
          {"https://h.test/s/1a|ab12"}},
-        {"noise filtered before capture", {1, QStringLiteral("※")}, QStringLiteral("https://h.test/s/1※a"),
+        {"noise filtered before capture",
+         {1, QStringLiteral("※")},
+         QStringLiteral("https://h.test/s/1※a"),
          {"https://h.test/s/1a|"}},
         {"replaced in each link after capture",
          {0, {}, 2, QStringLiteral("h.test"), QStringLiteral("x.test")},
@@ -102,10 +104,14 @@ TEST_F(CaptureStepsTest, TextModeRunsEachStepAtItsStage) {
     child<QTabWidget>("ctrl_multiSource")->setCurrentIndex(1);
     const Case cases[] = {
         {"no step on", {}, QStringLiteral("a-b\r\nc"), {"a-b\nc"}},
-        {"replaced before capture", {0, {}, 1, QStringLiteral("-"), QStringLiteral("+")}, QStringLiteral("a-b"),
+        {"replaced before capture",
+         {0, {}, 1, QStringLiteral("-"), QStringLiteral("+")},
+         QStringLiteral("a-b"),
          {"a+b"}},
-        {"replaced after capture, in the cleaned text", {0, {}, 2, QStringLiteral("\n"), QStringLiteral("|")},
-         QStringLiteral("a\n\n\nb"), {"a|b"}},
+        {"replaced after capture, in the cleaned text",
+         {0, {}, 2, QStringLiteral("\n"), QStringLiteral("|")},
+         QStringLiteral("a\n\n\nb"),
+         {"a|b"}},
         {"filtered after capture", {2, QStringLiteral("※")}, QStringLiteral("a※b"), {"ab"}},
     };
     for (const Case& c : cases) {
