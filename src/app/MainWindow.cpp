@@ -9,6 +9,7 @@
 #include "common/ui/Images.h"
 #include "common/ui/Status.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/LinkExtractor.h"
 #include "links/Patterns.h"
 #include "links/RuleStore.h"
@@ -568,27 +569,25 @@ void MainWindow::handleMethod(const QString& captured, std::int64_t journalId) {
 
 void MainWindow::dispatch(const QString& captured) {
     const int index = linkTable_->rowCount();
-    QString text = commonSettings_->baseSetupChange(captured, 1);
+    // The text crosses into code points once; every step after works on those.
+    std::u32string text = commonSettings_->baseSetupChange(publicMethods::toU32(captured), 1);
     if (state_.intModel == 1) {
-        text = textPanel_->getTextContent(text);
         // The steps placed after capture run on text mode's result too, before it is appended.
-        text = commonSettings_->baseSetupChange(text, 2);
+        text = commonSettings_->baseSetupChange(textPanel_->getTextContent(text), 2);
         // A keyword or line length that is not valid lets the capture through uncut; the message says which.
         const QString warning = textPanel_->interceptWarning();
-        if (textPanel_->insertTextContent(text)) {
+        const size_t length = text.size();
+        if (textPanel_->insertTextContent(std::move(text))) {
             setStatusContent(QStringLiteral("已成功追加@1%1@1字的文本信息，累计捕获信息@1%2@1处！")
-                                 .arg(text.toUcs4().size())
+                                 .arg(length)
                                  .arg(state_.intTextCounter));
             if (!warning.isEmpty()) setStatusContent(QLatin1Char(' ') + warning, nullptr, false);
         } else if (!warning.isEmpty()) {
             setStatusContent(warning);
         }
     } else {
-        const QList<uint> ucs4 = text.toUcs4();
-        const std::u32string trimmed = publicMethods::deleteBlankLine(std::u32string(ucs4.begin(), ucs4.end()), 1);
-        text = QString::fromUcs4(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
         QString notes;
-        const std::optional<int> appended = captureLinks(text, index, notes);
+        const std::optional<int> appended = captureLinks(publicMethods::deleteBlankLine(text, 1), index, notes);
         if (!appended) return;
         setStatusContent(QStringLiteral("已成功捕获到@1%1@1条链接！双击链接可修改信息。").arg(*appended));
         if (!notes.isEmpty()) setStatusContent(notes, nullptr, false);
@@ -599,12 +598,13 @@ void MainWindow::dispatch(const QString& captured) {
     commonSettings_->recordReplaceLog();
 }
 
-std::optional<int> MainWindow::captureLinks(const QString& text, [[maybe_unused]] int index, QString& notes) {
-    const QList<uint> ucs4 = text.toUcs4();
-    const std::u32string capture(ucs4.begin(), ucs4.end());
+std::optional<int> MainWindow::captureLinks(const std::u32string& capture, [[maybe_unused]] int index, QString& notes) {
     links::ExtractHooks hooks;
-    hooks.afterCapture = [this](std::u32string_view link) { return commonSettings_->baseSetupChange(link, 2); };
-    hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
+    // Hooks only for steps that are on: extraction then takes the text and each link as they stand.
+    if (commonSettings_->hasStage(2))
+        hooks.afterCapture = [this](std::u32string_view link) { return commonSettings_->baseSetupChange(link, 2); };
+    if (commonSettings_->hasFilter())
+        hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
 
     std::vector<links::LinkHit> hits;
     bool overBudget = false;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CommonSettingsPanel;
@@ -128,7 +129,7 @@ private:
     /// `notes` gets what the capture's message should add: composite rules that were skipped
     /// because their expression does not compile, or a rule table that could not be read.
     void dispatch(const QString& captured);
-    std::optional<int> captureLinks(const QString& text, int index, QString& notes);
+    std::optional<int> captureLinks(const std::u32string& capture, int index, QString& notes);
     /// The clipboard connection of the user-interface thread, made on first use; null without one.
     clipboard::ClipboardBackend* uiClipboard();
     void reapPollers();

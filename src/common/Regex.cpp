@@ -157,8 +157,10 @@ std::u32string_view Match::view(size_t group) const {
 
 Regex::Regex() : error_("no pattern"), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {}
 
-Regex::Regex(std::u32string_view pattern, unsigned flags)
-    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {
+namespace {
+
+// The pattern compiled in the program's dialect, without JIT; null with the error code and offset.
+pcre2_code* compileCode(std::u32string_view pattern, unsigned flags, int& errorCode, PCRE2_SIZE& errorOffset) {
     const std::u32string rewritten = rewritePattern(pattern);
     uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX;
     if (flags & IgnoreCase) options |= PCRE2_CASELESS;
@@ -168,11 +170,19 @@ Regex::Regex(std::u32string_view pattern, unsigned flags)
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(cctx, PCRE2_NEWLINE_LF);
     pcre2_set_compile_extra_options(cctx, PCRE2_EXTRA_ALT_BSUX);
-    int errorCode = 0;
-    PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR32>(rewritten.data()), rewritten.size(), options,
                                      &errorCode, &errorOffset, cctx);
     pcre2_compile_context_free(cctx);
+    return code;
+}
+
+} // namespace
+
+Regex::Regex(std::u32string_view pattern, unsigned flags)
+    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = compileCode(pattern, flags, errorCode, errorOffset);
     if (!code) {
         error_ = errorText(errorCode);
         errorOffset_ = std::min<size_t>(errorOffset, pattern.size());
@@ -470,7 +480,12 @@ std::vector<std::u32string> Regex::split(std::u32string_view text, size_t maxSpl
 }
 
 bool isCorrectRegular(std::u32string_view pattern, unsigned flags) {
-    return Regex(pattern, flags).valid();
+    // Asked on every capture and keystroke: compiling is all it takes, the JIT step is left out.
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = compileCode(pattern, flags, errorCode, errorOffset);
+    pcre2_code_free(code);
+    return code != nullptr;
 }
 
 std::u32string escape(std::u32string_view text) {

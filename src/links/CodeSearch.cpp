@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace links {
 namespace {
@@ -76,7 +77,7 @@ regex::Regex codePattern(std::u32string_view keywords) {
 const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
     // Compiling the pattern costs more than scanning a short post; captures repeat the same few
     // keyword texts.
-    thread_local std::map<std::u32string, regex::Regex> cache;
+    thread_local std::unordered_map<std::u32string, regex::Regex> cache;
     auto it = cache.find(keywords);
     if (it != cache.end()) return it->second;
     if (cache.size() >= 64) cache.clear();
@@ -115,6 +116,8 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
 
 std::u32string queryCode(std::u32string_view link) {
     static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
+    // most links have no query: no call at all
+    if (std::none_of(link.begin(), link.end(), [](char32_t c) { return c == U'?' || c == U'&'; })) return {};
     if (auto m = re.search(link)) return m->str(1);
     return {};
 }

@@ -4,32 +4,49 @@
 
 #include <unicode/uchar.h>
 
-#include <bitset>
-#include <memory>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 
 namespace links {
 namespace {
 
 constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr size_t kBlockBits = 256;
+constexpr size_t kBlocks = (kLastCodePoint + 1) / kBlockBits;
 
-// The engine's own reading of "[\w\.]" for every code point, found once by letting it scan a
-// text of all of them: the linear search must agree with it character for character.
-const std::bitset<kLastCodePoint + 1>& hostChars() {
-    static const auto table = [] {
-        auto bits = std::make_unique<std::bitset<kLastCodePoint + 1>>();
+// The engine's own reading of "[\w\.]", found by letting it scan the code points: the linear
+// search must agree with it character for character. Worked out a block of code points at a
+// time, when a text first holds one of them, so a run that meets a few scripts pays for those.
+class HostChars {
+public:
+    bool test(char32_t c) {
+        const size_t block = c / kBlockBits;
+        if (!ready_[block].load(std::memory_order_acquire)) fill(block);
+        return (words_[c / 64] >> (c % 64)) & 1;
+    }
+
+private:
+    void fill(size_t block) {
+        static const regex::Regex run(U"[\\w\\.]+", regex::IgnoreCase);
+        std::lock_guard lock(mutex_);
+        if (ready_[block].load(std::memory_order_relaxed)) return;
         std::u32string all;
-        all.reserve(kLastCodePoint + 1);
-        for (char32_t c = 1; c <= kLastCodePoint; ++c)
-            if (c < 0xD800 || c > 0xDFFF) all.push_back(c);
-        const regex::Regex run(U"[\\w\\.]+", regex::IgnoreCase);
+        for (char32_t c = static_cast<char32_t>(block * kBlockBits); c < (block + 1) * kBlockBits; ++c)
+            if (c != 0 && (c < 0xD800 || c > 0xDFFF)) all.push_back(c);
         regex::Regex::Cursor cursor;
         while (auto m = run.next(all, cursor))
             for (size_t i = m->start(); i < m->end(); ++i)
-                bits->set(all[i]);
-        return bits;
-    }();
-    return *table;
-}
+                words_[all[i] / 64] |= uint64_t{1} << (all[i] % 64);
+        ready_[block].store(true, std::memory_order_release);
+    }
+
+    // A block's words are written only before its flag is set, and never again.
+    std::array<uint64_t, (kLastCodePoint + 1) / 64> words_{};
+    std::array<std::atomic<bool>, kBlocks> ready_{};
+    std::mutex mutex_;
+};
 
 // Pattern pieces whose meaning depends on the whole pattern they stand in (group numbers,
 // where the match began, backtracking verbs, an alternative that is not part of P at all):
@@ -83,7 +100,8 @@ char32_t fold(char32_t c) {
 } // namespace
 
 bool isHostChar(char32_t c) {
-    return c <= kLastCodePoint && hostChars().test(c);
+    static HostChars table;
+    return c <= kLastCodePoint && table.test(c);
 }
 
 HostPathPattern::HostPathPattern(std::u32string_view scheme, std::u32string_view path, unsigned flags,

@@ -9,7 +9,9 @@
 #include "links/PostTables.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -19,8 +21,9 @@ namespace {
 
 using regex::Regex;
 
-struct CompiledRule {
-    const LinkRule* rule = nullptr;
+// A rule's link pattern as compiled: a pure function of the rule's expression and domain.
+struct CompiledPattern {
+    bool valid = false;
     bool hasDomain = false;
     DomainParts domain;
     Regex link;                          // the pattern of a rule without a domain
@@ -28,11 +31,10 @@ struct CompiledRule {
     std::optional<HostPathPattern> hostCheck;
 };
 
-std::optional<CompiledRule> compileRule(const LinkRule& rule) {
-    CompiledRule out;
-    out.rule = &rule;
-    const std::u32string pattern = publicMethods::convertExpression(rule.expression);
-    out.domain = splitDomain(rule.domain);
+CompiledPattern compilePattern(std::u32string_view expression, std::u32string_view domain) {
+    CompiledPattern out;
+    const std::u32string pattern = publicMethods::convertExpression(expression);
+    out.domain = splitDomain(domain);
     out.hasDomain = !out.domain.host.empty();
     if (out.hasDomain) {
         const std::u32string scheme = regex::escape(out.domain.scheme);
@@ -40,46 +42,130 @@ std::optional<CompiledRule> compileRule(const LinkRule& rule) {
         std::u32string path;
         if (auto m = split.search(pattern)) path = m->str(3);
         if (!path.empty() && path.front() == U'/') path.replace(0, 1, U"/?");
-        if (path.empty()) path = rule.expression;
+        if (path.empty()) path = expression;
         out.path.emplace(out.domain.scheme, path, regex::IgnoreCase | regex::MultiLine, false);
-        if (!out.path->valid()) return std::nullopt;
+        if (!out.path->valid()) return out;
         out.hostCheck.emplace(U"", path, regex::IgnoreCase, true);
+        out.valid = true;
         return out;
     }
     out.link = Regex(pattern, regex::IgnoreCase | regex::MultiLine);
     out.link.setBaseMatchLimit(kExtractMatchLimit);
-    if (!out.link.valid()) return std::nullopt;
+    out.valid = out.link.valid();
+    return out;
+}
+
+// Keyword and pattern texts, looked up several times a capture, are long: a text is hashed by
+// its length and the characters at its two ends only (texts alike there still differ as keys),
+// and compared as bytes.
+size_t partHash(std::u32string_view text) {
+    constexpr size_t edge = 32;
+    const std::hash<std::u32string_view> hash;
+    if (text.size() <= 2 * edge) return hash(text);
+    return (hash(text.substr(0, edge)) * 31 + hash(text.substr(text.size() - edge))) * 31 + text.size();
+}
+bool partEqual(std::u32string_view a, std::u32string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char32_t)) == 0;
+}
+// Keys of the pattern cache: an expression and a domain, looked up without copying them.
+struct KeyHash {
+    using is_transparent = void;
+    template <class A, class B> size_t operator()(const std::pair<A, B>& key) const {
+        return partHash(key.first) * 31 + partHash(key.second);
+    }
+};
+struct KeyEqual {
+    using is_transparent = void;
+    template <class A, class B, class C, class D>
+    bool operator()(const std::pair<A, B>& a, const std::pair<C, D>& b) const {
+        return partEqual(a.first, b.first) && partEqual(a.second, b.second);
+    }
+};
+
+// Compiling and JIT-compiling a rule's patterns costs far more than matching them over a
+// short post, and captures apply the same few rules again and again. The key is everything
+// the compilation reads, so an edited rule can never get the patterns of what it was before.
+std::shared_ptr<const CompiledPattern> cachedPattern(const LinkRule& rule) {
+    using Key = std::pair<std::u32string, std::u32string>;
+    thread_local std::unordered_map<Key, std::shared_ptr<const CompiledPattern>, KeyHash, KeyEqual> cache;
+    const std::pair<std::u32string_view, std::u32string_view> key(rule.expression, rule.domain);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // Held by shared pointers, so clearing never pulls patterns from under a capture using them.
+    if (cache.size() >= 256) cache.clear();
+    auto compiled = std::make_shared<const CompiledPattern>(compilePattern(rule.expression, rule.domain));
+    cache.emplace(Key(rule.expression, rule.domain), compiled);
+    return compiled;
+}
+
+struct CompiledRule {
+    const LinkRule* rule = nullptr;
+    std::shared_ptr<const CompiledPattern> pattern;
+    const CompiledPattern* operator->() const { return pattern.get(); }
+};
+
+std::optional<CompiledRule> compileRule(const LinkRule& rule) {
+    CompiledRule out{&rule, cachedPattern(rule)};
+    if (!out->valid) return std::nullopt;
     return out;
 }
 
 struct Found {
     size_t start;
     size_t length;
-    std::u32string text;
 };
 
 std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
     std::vector<Found> found;
-    if (rule.hasDomain) {
-        for (const Span& m : rule.path->findAll(text, &budget)) {
+    if (rule->hasDomain) {
+        for (const Span& m : rule->path->findAll(text, &budget)) {
             const std::u32string_view matched = text.substr(m.start, m.end - m.start);
             // A host run glued in front of the path must be the rule's host.
             if (budget.spent()) break;
-            const auto host = rule.hostCheck->search(matched, 0, &budget);
-            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule.domain.host))
+            const auto host = rule->hostCheck->search(matched, 0, &budget);
+            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
                 continue;
-            found.push_back({m.start, m.end - m.start, std::u32string(matched)});
+            found.push_back({m.start, m.end - m.start});
         }
         return found;
     }
     Regex::Cursor cursor;
     while (!budget.spent()) {
-        const auto m = rule.link.next(text, cursor);
-        budget.note(rule.link);
+        const auto m = rule->link.next(text, cursor);
+        budget.note(rule->link);
         if (!m) break;
-        if (m->length() > 0) found.push_back({m->start(), m->length(), m->str()});
+        if (m->length() > 0) found.push_back({m->start(), m->length()});
     }
     return found;
+}
+
+// The first place in a sorted vector where `below` turns false, looked for outward from
+// `hint`, the place the last search found: links are asked about in order, so that is mostly a
+// step or two away, where a search of the whole vector would miss the cache at every step.
+template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, size_t& hint, Below below) {
+    const size_t n = v.size();
+    const size_t h = std::min(hint, n);
+    size_t lo = 0, hi = n; // below() holds before lo and fails from hi on
+    if (h < n && below(v[h])) {
+        lo = h + 1;
+        for (size_t step = 1; h + step < n; step *= 2) {
+            if (!below(v[h + step])) {
+                hi = h + step;
+                break;
+            }
+            lo = h + step + 1;
+        }
+    } else {
+        hi = h;
+        for (size_t step = 1; step <= h; step *= 2) {
+            if (below(v[h - step])) {
+                lo = h - step + 1;
+                break;
+            }
+            hi = h - step;
+        }
+    }
+    hint = static_cast<size_t>(std::partition_point(v.begin() + lo, v.begin() + hi, below) - v.begin());
+    return hint;
 }
 
 // Every link of the capture, as spans ordered two ways, to bound the windows of each link.
@@ -89,24 +175,52 @@ public:
         std::sort(byStart_.begin(), byStart_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         byEnd_ = byStart_;
         std::sort(byEnd_.begin(), byEnd_.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+        slots_ = byStart_;
+        std::sort(slots_.begin(), slots_.end(), before);
+        slots_.erase(std::unique(slots_.begin(), slots_.end()), slots_.end());
+        // previous() of every slot's start in one pass, as the starts only grow.
+        previous_.assign(slots_.size(), kNone);
+        size_t ended = 0, last = kNone;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const size_t seen = ended;
+            while (ended < byEnd_.size() && byEnd_[ended].end <= slots_[i].start)
+                ++ended;
+            if (ended == 0) continue;
+            if (ended != seen || last == kNone) last = slot(byEnd_[ended - 1]);
+            previous_[i] = last;
+        }
     }
+
+    /// Distinct links, numbered 0 to slots() - 1 by start, then end, for what callers keep per link.
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t slots() const { return slots_.size(); }
+    size_t slot(const Span& link) const {
+        return partitionFrom(slots_, slotHint_, [&](const Span& s) { return before(s, link); });
+    }
+    const Span& span(size_t slot) const { return slots_[slot]; }
+    /// The slot of previous(span(slot).start), or kNone.
+    size_t previousSlot(size_t slot) const { return previous_[slot]; }
 
     /// The link that ends last at or before `at`, if any.
     std::optional<Span> previous(size_t at) const {
-        auto it = std::upper_bound(byEnd_.begin(), byEnd_.end(), at, [](size_t v, const Span& s) { return v < s.end; });
-        if (it == byEnd_.begin()) return std::nullopt;
-        return *std::prev(it);
+        const size_t i = partitionFrom(byEnd_, previousHint_, [&](const Span& s) { return s.end <= at; });
+        if (i == 0) return std::nullopt;
+        return byEnd_[i - 1];
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        auto it =
-            std::lower_bound(byStart_.begin(), byStart_.end(), at, [](const Span& s, size_t v) { return s.start < v; });
-        return it == byStart_.end() ? otherwise : std::min(it->start, otherwise);
+        const size_t i = partitionFrom(byStart_, nextHint_, [&](const Span& s) { return s.start < at; });
+        return i == byStart_.size() ? otherwise : std::min(byStart_[i].start, otherwise);
     }
 
 private:
+    static bool before(const Span& a, const Span& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); }
+
     std::vector<Span> byStart_;
     std::vector<Span> byEnd_;
+    std::vector<Span> slots_; // by start, then end; no two alike
+    std::vector<size_t> previous_;
+    mutable size_t slotHint_ = 0, previousHint_ = 0, nextHint_ = 0;
 };
 
 // The stretches of the context any window of a rule's link can reach: around each link, and
@@ -138,17 +252,19 @@ public:
         : context_(context), regions_(std::move(regions)), budget_(budget) {}
 
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
-        auto it = scans_.find(keywords);
-        if (it == scans_.end())
-            it = scans_.emplace(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_)).first;
-        return it->second;
+        for (const auto& [known, found] : scans_)
+            if (partEqual(known, keywords)) return found;
+        return scans_.emplace_back(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_))
+            .second;
     }
 
 private:
     std::u32string_view context_;
     std::vector<Span> regions_;
     MatchBudget& budget_;
-    std::map<std::u32string, std::vector<CodeMatch>> scans_;
+    // A capture's rules use a few keyword texts: a list beats a map. A deque keeps what it
+    // handed out in place.
+    std::deque<std::pair<std::u32string_view, std::vector<CodeMatch>>> scans_;
 };
 
 bool isLineBreak(char32_t c);
@@ -181,22 +297,25 @@ private:
     // first, left to right, each leaving out what the one before it took; choices are kept, so
     // every link is decided once.
     const CodeMatch* chosen(const Span& link) const {
-        const auto key = [](const Span& s) { return std::pair(s.start, s.end); };
-        if (auto it = chosen_.find(key(link)); it != chosen_.end()) return it->second;
-        std::vector<Span> chain{link};
-        while (auto prev = links_.previous(chain.back().start)) {
-            if (chosen_.count(key(*prev))) break;
-            chain.push_back(*prev);
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            size_t from = beforeFrom(it->start);
-            if (const auto prev = links_.previous(it->start)) {
-                const CodeMatch* owned = chosen_[key(*prev)];
-                if (owned && owned->keyword >= prev->end) from = std::max(from, owned->valueEnd);
+        if (chosen_.empty()) chosen_.resize(links_.slots());
+        const size_t slot = links_.slot(link);
+        if (chosen_[slot]) return *chosen_[slot];
+        chain_.assign(1, slot);
+        for (size_t prev = links_.previousSlot(slot); prev != LinkMap::kNone && !chosen_[prev];
+             prev = links_.previousSlot(prev))
+            chain_.push_back(prev);
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+            const Span& current = links_.span(*it);
+            size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
+            if (const size_t prev = links_.previousSlot(*it); prev != LinkMap::kNone) {
+                const Span& before = links_.span(prev);
+                from = std::max(from, before.end);
+                const CodeMatch* owned = *chosen_[prev];
+                if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
             }
-            chosen_[key(*it)] = choose(*it, nullptr, from);
+            chosen_[*it] = choose(current, nullptr, from);
         }
-        return chosen_[key(link)];
+        return *chosen_[slot];
     }
 
     size_t beforeFrom(size_t start) const {
@@ -205,19 +324,17 @@ private:
         return from;
     }
     const CodeMatch* beforeMatch(size_t start, size_t from) const {
-        auto it = std::partition_point(matches_.begin(), matches_.end(),
-                                       [&](const CodeMatch& m) { return m.valueStart < start; });
-        if (it == matches_.begin()) return nullptr;
-        const CodeMatch& m = *std::prev(it);
+        const size_t i = partitionFrom(matches_, beforeHint_, [&](const CodeMatch& m) { return m.valueStart < start; });
+        if (i == 0) return nullptr;
+        const CodeMatch& m = matches_[i - 1];
         return m.keyword >= from ? &m : nullptr;
     }
     // The first match whose keyword lies in [from, to) and whose value begins before `bound`:
     // markup between a keyword and its value does not use up the window.
     const CodeMatch* firstAfter(size_t from, size_t to, size_t bound) const {
-        auto it = std::partition_point(matches_.begin(), matches_.end(),
-                                       [&](const CodeMatch& m) { return m.keyword < from; });
-        if (it == matches_.end() || it->keyword >= to || it->valueStart >= bound) return nullptr;
-        return &*it;
+        const size_t i = partitionFrom(matches_, afterHint_, [&](const CodeMatch& m) { return m.keyword < from; });
+        if (i == matches_.size() || matches_[i].keyword >= to || matches_[i].valueStart >= bound) return nullptr;
+        return &matches_[i];
     }
     const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
         const size_t next = links_.nextStart(end, context_.size());
@@ -269,7 +386,10 @@ private:
     }
 
     static constexpr size_t kRepeatGap = 20;
-    mutable std::map<std::pair<size_t, size_t>, const CodeMatch*> chosen_;
+    // Per link slot, once decided (nullptr: nothing taken); sized at the first use.
+    mutable std::vector<std::optional<const CodeMatch*>> chosen_;
+    mutable std::vector<size_t> chain_; // slots being decided, reused
+    mutable size_t beforeHint_ = 0, afterHint_ = 0;
     const std::vector<CodeMatch>& matches_;
     std::u32string_view capture_;
     std::u32string_view context_;
@@ -490,14 +610,17 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     static const std::vector<CodeMatch> none;
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
-    std::map<std::pair<std::u32string, size_t>, ValueFinder> finders;
+    struct Finder {
+        std::u32string_view keywords;
+        size_t n;
+        ValueFinder finder;
+    };
+    std::deque<Finder> finders;
     const auto finder = [&](const std::u32string& keywords, size_t n) -> const ValueFinder& {
-        auto it = finders.find({keywords, n});
-        if (it == finders.end()) {
-            const auto& matches = keywords.empty() ? none : index.matches(keywords);
-            it = finders.emplace(std::pair(keywords, n), ValueFinder(matches, text, codeText, links, n)).first;
-        }
-        return it->second;
+        for (const Finder& f : finders)
+            if (f.n == n && partEqual(f.keywords, keywords)) return f.finder;
+        const auto& matches = keywords.empty() ? none : index.matches(keywords);
+        return finders.emplace_back(Finder{keywords, n, ValueFinder(matches, text, codeText, links, n)}).finder;
     };
     // A post that states exactly one archive password, on a line of its own, means it for all its
     // links ("解压密码统一为：…" under a list of mirrors); one with several keeps each by its own
@@ -526,6 +649,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return sharedPasswords.emplace(keywords, std::move(value)).first->second;
     };
+    hits.reserve(ruleLinks.size());
     std::vector<bool> automatic; // per hit: its rule's code position is 自动
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
@@ -535,10 +659,11 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             const size_t end = f.start + f.length;
             LinkHit hit;
             hit.position = f.start;
-            const std::u32string whole =
-                r.rule.hasDomain ? publicMethods::supplementWhole(f.text, r.rule.domain.whole) : f.text;
-            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : whole;
-            const std::u32string own = queryCode(f.text);
+            const std::u32string_view matched = text.substr(f.start, f.length);
+            std::u32string whole = r.rule->hasDomain ? publicMethods::supplementWhole(matched, r.rule->domain.whole)
+                                                     : std::u32string(matched);
+            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : std::move(whole);
+            const std::u32string own = queryCode(matched);
             // A table whose header names the column has the last word on its rows.
             const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
             if (cells.code)
@@ -549,7 +674,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                 hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
             if (hit.code.empty()) hit.code = own;
             if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
-                hit.code = looseCode(codeText, f.text, end, links.nextStart(end, codeText.size()));
+                hit.code = looseCode(codeText, matched, end, links.nextStart(end, codeText.size()));
             std::u32string pw = cells.password      ? *cells.password
                                 : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
                                 : rule.pwLocat == 1 ? password.before(f.start)
@@ -615,7 +740,6 @@ void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
 }
 
 MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
-    (void)isHostChar(U'a'); // the one-time table is no part of any capture's work
     return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
 }
 
@@ -638,10 +762,26 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
 }
 
 void sortHits(std::vector<LinkHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const LinkHit& a, const LinkHit& b) {
+    const auto less = [](const LinkHit& a, const LinkHit& b) {
         return std::tie(a.position, a.link, a.code, a.remark, a.ruleName) <
                std::tie(b.position, b.link, b.code, b.remark, b.ruleName);
+    };
+    if (std::is_sorted(hits.begin(), hits.end(), less)) return;
+    // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
+    // while sorting. Hits that compare equal are equal, so their order among them is no matter.
+    std::vector<std::pair<size_t, size_t>> order;
+    order.reserve(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        order.emplace_back(hits[i].position, i);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return less(hits[a.second], hits[b.second]);
     });
+    std::vector<LinkHit> sorted;
+    sorted.reserve(hits.size());
+    for (const auto& [position, i] : order)
+        sorted.push_back(std::move(hits[i]));
+    hits = std::move(sorted);
 }
 
 CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,

@@ -18,18 +18,18 @@ public:
     static Duration threadTime();
 
     /// A budget of `allowance` of this thread's processor time from now.
-    explicit MatchBudget(Duration allowance) : deadline_(threadTime() + allowance) {}
+    explicit MatchBudget(Duration allowance)
+        : lastWall_(std::chrono::steady_clock::now()), lastCpu_(threadTime()), deadline_(lastCpu_ + allowance) {}
     /// The default allowance for a capture of that many characters: generous for any real
     /// post, so only runaway patterns reach it.
     static Duration allowanceFor(size_t characters) {
         return std::chrono::milliseconds(50) + std::chrono::microseconds(1) * characters;
     }
 
-    /// True once the deadline has passed or a call hit the engine's limit. The clock, a system
-    /// call, is read at every 16th question; a call between two readings is bounded by the
-    /// engine's own limit.
+    /// True once the deadline has passed or a call hit the engine's limit. The time is looked
+    /// at every 16th question; a call between two looks is bounded by the engine's own limit.
     bool spent() {
-        if (!exceeded_ && (asked_++ % 16 == 0) && threadTime() >= deadline_) exceeded_ = true;
+        if (!exceeded_ && (asked_++ % 16 == 0) && reached()) exceeded_ = true;
         return exceeded_;
     }
     /// Records a call of `re`: a call that hit the engine's limit found nothing it should have.
@@ -41,6 +41,19 @@ public:
     bool exceeded() const { return exceeded_; }
 
 private:
+    // The thread's clock is a system call; the steady clock is not. A thread cannot have used
+    // more processor time than has passed, so its clock is read only once the time passed since
+    // the last reading could have reached the deadline.
+    bool reached() {
+        const auto wall = std::chrono::steady_clock::now();
+        if (lastCpu_ + (wall - lastWall_) < deadline_) return false;
+        lastWall_ = wall; // taken before the reading, so the bound stays on the safe side
+        lastCpu_ = threadTime();
+        return lastCpu_ >= deadline_;
+    }
+
+    std::chrono::steady_clock::time_point lastWall_;
+    Duration lastCpu_;
     Duration deadline_;
     unsigned asked_ = 0;
     bool exceeded_ = false;

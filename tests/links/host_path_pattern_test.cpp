@@ -113,4 +113,22 @@ TEST(HostPathPattern, KnowsTheHostCharacters) {
         EXPECT_TRUE(links::isHostChar(c)) << static_cast<unsigned>(c);
     for (char32_t c : std::u32string(U"/:?-# \n。，"))
         EXPECT_FALSE(links::isHostChar(c)) << static_cast<unsigned>(c);
+    // Every code point, as the engine reads the class in one scan of all of them; asked in an
+    // order that starts blocks in their middle and ends them at their edges.
+    std::u32string all;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c)
+        if (c < 0xD800 || c > 0xDFFF) all.push_back(c);
+    std::vector<bool> engine(0x110000, false);
+    const regex::Regex run(U"[\\w\\.]+", regex::IgnoreCase);
+    regex::Regex::Cursor cursor;
+    while (auto m = run.next(all, cursor))
+        for (size_t i = m->start(); i < m->end(); ++i)
+            engine[all[i]] = true;
+    size_t wrong = 0;
+    for (size_t k = 0; k < all.size(); ++k) {
+        const char32_t c = all[(k * 7919 + 128) % all.size()];
+        if (links::isHostChar(c) != engine[c] && ++wrong < 5) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_FALSE(links::isHostChar(0x110000));
 }

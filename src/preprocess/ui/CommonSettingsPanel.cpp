@@ -219,7 +219,26 @@ QString CommonSettingsPanel::faultMessage(unsigned faults) {
     return parts.isEmpty() ? QString() : parts.join(QStringLiteral("；")) + QStringLiteral("！");
 }
 
+bool CommonSettingsPanel::hasStage(int stage) const {
+    return stage != preprocess::STAGE_OFF &&
+           (filterState_->currentIndex() == stage || convertState_->currentIndex() == stage ||
+            replaceState_->currentIndex() == stage);
+}
+
+std::u32string CommonSettingsPanel::baseSetupChange(std::u32string&& text, int stage) {
+    // Most captures run with no step on: neither the settings nor the text are copied then.
+    if (!hasStage(stage)) {
+        lastFaults_ = 0;
+        return std::move(text);
+    }
+    return baseSetupChange(std::u32string_view(text), stage);
+}
+
 std::u32string CommonSettingsPanel::baseSetupChange(std::u32string_view text, int stage) {
+    if (!hasStage(stage)) {
+        lastFaults_ = 0;
+        return std::u32string(text);
+    }
     const preprocess::StageRunner& r = runner();
     preprocess::StageOutcome out = r.run(text, stage);
     lastFaults_ = out.faults;
@@ -248,7 +267,12 @@ QString CommonSettingsPanel::baseSetupChange(const QString& text, int stage) {
     return q(baseSetupChange(u32(text), stage));
 }
 
+bool CommonSettingsPanel::hasFilter() const {
+    return filterState_->currentIndex() != preprocess::STAGE_OFF;
+}
+
 std::u32string CommonSettingsPanel::filterText(std::u32string_view text) {
+    if (!hasFilter()) return std::u32string(text);
     unsigned faults = 0;
     std::u32string out = runner().filter(text, &faults);
     if (inCapture_) {

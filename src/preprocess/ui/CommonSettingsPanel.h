@@ -25,6 +25,12 @@ public:
     /// A step whose box holds an invalid pattern or template is skipped and reported in the status line.
     QString baseSetupChange(const QString& text, int stage);
     std::u32string baseSetupChange(std::u32string_view text, int stage);
+    /// The same, handing the text itself back when no step stands at that stage.
+    std::u32string baseSetupChange(std::u32string&& text, int stage);
+    /// True when some step's stage selector stands at `stage`.
+    bool hasStage(int stage) const;
+    /// True when the filter step is on, whichever its stage (filterText acts then).
+    bool hasFilter() const;
     /// The filter step alone, whatever its stage (link extraction runs it on the text around links).
     std::u32string filterText(std::u32string_view text);
     /// StageFault bits of the last baseSetupChange call (0 when every step ran).

@@ -34,11 +34,13 @@ public:
 
     /// The text-mode result of a capture: cleaned, intercepted and numbered.
     QString getTextContent(const QString& text);
+    std::u32string getTextContent(std::u32string_view text);
     /// Why the last getTextContent skipped interception (a keyword or line length that is not
     /// valid), for the status line; empty when it did not.
     QString interceptWarning() const { return interceptWarning_; }
     /// Appends the text with the chosen joiner; false (nothing appended) for an empty text.
     bool insertTextContent(const QString& text);
+    bool insertTextContent(std::u32string text);
     /// The text box's whole content (auto-save, export).
     QString textContent() const;
     bool isEmpty() const;

@@ -7,6 +7,7 @@
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/OpenFileButton.h"
+#include "common/ui/Ucs4.h"
 #include "settings/FileHelpers.h"
 #include "settings/ui/ExportDialog.h"
 #include "text/TextAssembly.h"
@@ -31,11 +32,10 @@ QString qs(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 QString qs(std::u32string_view text) {
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(text.data()), static_cast<qsizetype>(text.size()));
+    return publicMethods::fromU32(text);
 }
 std::u32string u32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
+    return publicMethods::toU32(text);
 }
 
 // "{}" markers of a constant filled in order.
@@ -81,12 +81,20 @@ template <typename F> void TextPanel::writable(F change) {
 }
 
 QString TextPanel::getTextContent(const QString& captured) {
-    const auto result = text::getTextContent(u32(captured), cleanupOptions(), interceptOptions(), indexOptions());
+    return qs(getTextContent(u32(captured)));
+}
+
+std::u32string TextPanel::getTextContent(std::u32string_view captured) {
+    auto result = text::getTextContent(captured, cleanupOptions(), interceptOptions(), indexOptions());
     interceptWarning_ = warningFor(result.error);
-    return qs(result.text);
+    return std::move(result.text);
 }
 
 bool TextPanel::insertTextContent(const QString& captured) {
+    return insertTextContent(u32(captured));
+}
+
+bool TextPanel::insertTextContent(std::u32string captured) {
     QTextDocument* doc = ctrl_textDatas->document();
     // The content's last character; a paragraph end is the line feed of the plain text.
     char32_t lastChar = 0;
@@ -94,9 +102,10 @@ bool TextPanel::insertTextContent(const QString& captured) {
         const QChar c = doc->characterAt(doc->characterCount() - 2);
         lastChar = c == QChar::ParagraphSeparator || c == QChar::LineFeed ? U'\n' : (c.isNull() ? U' ' : c.unicode());
     }
-    const auto plan = text::planInsertTextContent(
-        text::boxLineBreaks(u32(captured)), ctrl_comConnectModel->currentIndex(),
-        text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar, context_.state.intTextCounter);
+    if (captured.find(U'\r') != std::u32string::npos) captured = text::boxLineBreaks(captured);
+    const auto plan = text::planInsertTextContent(std::move(captured), ctrl_comConnectModel->currentIndex(),
+                                                  text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar,
+                                                  context_.state.intTextCounter);
     if (plan.empty()) return false;
     // A cursor's edits do not depend on the box being read-only, and switching that would lay
     // the box out each time. One edit block is one step of the undo history: the joiner and the
