@@ -9,9 +9,9 @@
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
-#include "settings/FileHelpers.h"
-#include "settings/Settings.h"
 #include "settings/ui/AutoSave.h"
+#include "store/FileHelpers.h"
+#include "store/Settings.h"
 #include "text/ui/TextPanel.h"
 
 #include <QPlainTextEdit>

@@ -5,8 +5,8 @@
 #include "links/LinkExportFiles.h"
 #include "links/PresetRules.h"
 #include "links/ScreenStore.h"
-#include "settings/Database.h"
-#include "settings/FileHelpers.h"
+#include "store/Database.h"
+#include "store/FileHelpers.h"
 
 #include "../settings/TempFolder.h"
 

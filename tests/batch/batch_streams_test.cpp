@@ -3,8 +3,8 @@
 // it also runs the Windows build (under Wine).
 
 #include "common/Utf.h"
-#include "settings/Database.h"
-#include "settings/FileHelpers.h"
+#include "store/Database.h"
+#include "store/FileHelpers.h"
 
 #include "../settings/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #include "common/ProgramPath.h"
 
-#include "settings/Database.h"
 #include "settings/ReadmeFile.h"
+#include "store/Database.h"
 
 #include <gtest/gtest.h>
 

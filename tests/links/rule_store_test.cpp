@@ -1,7 +1,7 @@
 #include "links/RuleStore.h"
 
 #include "../settings/TempFolder.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <gtest/gtest.h>
 

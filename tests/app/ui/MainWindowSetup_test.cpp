@@ -4,8 +4,8 @@
 #include "common/ProgramPath.h"
 #include "links/PresetRules.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
-#include "settings/Database.h"
-#include "settings/Setup.h"
+#include "store/Database.h"
+#include "store/Setup.h"
 #include "text/ui/TextPanel.h"
 
 #include "../../common/ui/FixedDialogs.h"

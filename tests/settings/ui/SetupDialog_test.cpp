@@ -3,9 +3,9 @@
 #include "../TempFolder.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/ToolTip.h"
-#include "settings/Database.h"
-#include "settings/Settings.h"
 #include "settings/ui/TipTimeSpinBox.h"
+#include "store/Database.h"
+#include "store/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

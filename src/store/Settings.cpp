@@ -1,8 +1,8 @@
-#include "settings/Settings.h"
+#include "store/Settings.h"
 
 #include "common/Utf.h"
 #include "common/constant.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
-#include "TempFolder.h"
+#include "../settings/TempFolder.h"
 
 #include "common/Utf.h"
 #include "links/PresetRules.h"
-#include "settings/Database.h"
-#include "settings/Settings.h"
+#include "store/Database.h"
+#include "store/Settings.h"
 
 #include <gtest/gtest.h>
 

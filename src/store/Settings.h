@@ -1,7 +1,7 @@
 #pragma once
 // The load of the settings and the rule list at start and the save at close, on system.db.
 
-#include "settings/Setup.h"
+#include "store/Setup.h"
 
 #include <string>
 #include <vector>

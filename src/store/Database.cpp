@@ -1,4 +1,4 @@
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include "common/ProgramPath.h"
 #include "common/Utf.h"
