@@ -6,6 +6,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/constant.h"
+#include "links/PresetRules.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
@@ -101,7 +102,7 @@ QString MainWindow::initSetup() {
     // What a crash left of an atomic write (a half-written workbook, say) goes before anything is saved.
     publicMethods::removeLeftoverTemporaries(constant::dataFolder());
 
-    const settings::LoadedSetup loaded = settings::initializeSetup();
+    const settings::LoadedSetup loaded = settings::initializeSetup(links::presetRules(), links::earlierPresetRules());
     setupDbFailed_ = !loaded.ok;
     applyStored(loaded, state_);
 
