@@ -1,6 +1,6 @@
 # Tests that need more than a test file: the clipboard probe the end-to-end script drives, the
-# Windows clipboard backend (run on Windows, compile-checked on Linux), and a check that no path
-# goes through a narrow string.
+# Windows clipboard backend (run on Windows, compile-checked on Linux), a check that no path goes
+# through a narrow string, and a check that no include runs up the folders' floors.
 
 if(UNIX AND NOT APPLE)
     add_executable(clipboard_probe ${CMAKE_SOURCE_DIR}/tests/e2e/clipboard_probe.cpp)
@@ -30,4 +30,8 @@ if(Python3_FOUND)
     add_test(NAME narrow_path_conversions
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/narrow_paths_check.py ${CMAKE_SOURCE_DIR}/src)
     set_tests_properties(narrow_path_conversions PROPERTIES LABELS core TIMEOUT 60)
+    # The folders stand on floors (tests/common/layers_check.py): an include may only go down.
+    add_test(NAME include_layers
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/layers_check.py ${CMAKE_SOURCE_DIR}/src)
+    set_tests_properties(include_layers PROPERTIES LABELS core TIMEOUT 60)
 endif()
