@@ -2,12 +2,12 @@
 // handles one capture in link mode (blank line starts removed, every preset rule applied, the
 // hits turned into rows), and the text-mode cleanup on the same posts. bench/batch.sh sets
 // QUARRION_BATCH_BENCH_DATA and compares these figures with quarrion-batch on the files.
+#include "common/TextLines.h"
 #include "common/Utf.h"
 #include "links/LinkExtractor.h"
 #include "links/LinkRecord.h"
-#include "links/Patterns.h"
 #include "links/PresetRules.h"
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 #include "text/TextCleanup.h"
 
 #include <benchmark/benchmark.h>

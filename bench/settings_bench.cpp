@@ -1,6 +1,6 @@
 // Text-file writing and reading at the sizes the exports and auto-save meet, and the settings load.
-#include "settings/FileHelpers.h"
-#include "settings/Setup.h"
+#include "store/FileHelpers.h"
+#include "store/Setup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 # Tests that need more than a test file: the clipboard probe the end-to-end script drives, the
-# Windows clipboard backend (run on Windows, compile-checked on Linux), a check that no path
-# goes through a narrow string, and one that the hand-written versions agree with the build's.
+# Windows clipboard backend (run on Windows, compile-checked on Linux), a check that no path goes
+# through a narrow string, one that the hand-written versions agree with the build's, and one that
+# no include runs up the folders' floors.
 
 if(UNIX AND NOT APPLE)
     add_executable(clipboard_probe ${CMAKE_SOURCE_DIR}/tests/e2e/clipboard_probe.cpp)
@@ -35,4 +36,8 @@ if(Python3_FOUND)
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/version_check.py ${CMAKE_SOURCE_DIR}
                      ${PROJECT_VERSION} ${QUARRION_RELEASE_DATE})
     set_tests_properties(version_agrees PROPERTIES LABELS core TIMEOUT 60)
+    # The folders stand on floors (tests/common/layers_check.py): an include may only go down.
+    add_test(NAME include_layers
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/common/layers_check.py ${CMAKE_SOURCE_DIR}/src)
+    set_tests_properties(include_layers PROPERTIES LABELS core TIMEOUT 60)
 endif()

@@ -3,7 +3,7 @@
 #   src/<subsystem>/ui/*.cpp     -> quarrion_ui   (Qt Widgets)
 #   src/app/*.cpp                -> quarrion_ui   (main.cpp goes to the executable)
 # Platform backends live in src/clipboard/<platform>/ and are added only for their platform.
-set(QUARRION_SUBSYSTEMS common clipboard preprocess links text settings)
+set(QUARRION_SUBSYSTEMS common clipboard preprocess store links text settings)
 
 function(quarrion_collect_core out)
     set(files)

@@ -2,6 +2,7 @@
 // hit must point into the text. The input is split at NUL bytes into the text, the expression,
 // the domain and the two keyword texts; one byte picks the positions and the remark mode.
 #include "common/Regex.h"
+#include "common/TextLines.h"
 #include "common/Utf.h"
 #include "links/HostPathPattern.h"
 #include "links/LinkExtractor.h"

@@ -1,9 +1,9 @@
 // The stored-settings parser, the text decoder and the web-address guard on arbitrary input.
 // Input: the first byte picks the target, the rest is its input.
 #include "common/Utf.h"
-#include "settings/FileHelpers.h"
-#include "settings/Setup.h"
-#include "settings/WebAddress.h"
+#include "common/WebAddress.h"
+#include "store/FileHelpers.h"
+#include "store/Setup.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 
 #include "clipboard/Clipboard.h"
 #include "common/ProgramPath.h"
+#include "common/TextLines.h"
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/Images.h"

@@ -6,12 +6,13 @@
 
 #include "common/ProgramPath.h"
 #include "common/constant.h"
+#include "links/PresetRules.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
-#include "settings/FileHelpers.h"
-#include "settings/Settings.h"
 #include "settings/ui/AutoSave.h"
+#include "store/FileHelpers.h"
+#include "store/Settings.h"
 #include "text/ui/TextPanel.h"
 
 #include <QPlainTextEdit>
@@ -101,7 +102,7 @@ QString MainWindow::initSetup() {
     // What a crash left of an atomic write (a half-written workbook, say) goes before anything is saved.
     publicMethods::removeLeftoverTemporaries(constant::dataFolder());
 
-    const settings::LoadedSetup loaded = settings::initializeSetup();
+    const settings::LoadedSetup loaded = settings::initializeSetup(links::presetRules(), links::earlierPresetRules());
     setupDbFailed_ = !loaded.ok;
     applyStored(loaded, state_);
 

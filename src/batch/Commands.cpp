@@ -2,6 +2,7 @@
 
 #include "batch/Io.h"
 #include "common/ProgramPath.h"
+#include "common/TextLines.h"
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "links/ExcelExport.h"
@@ -14,7 +15,7 @@
 #include "links/PresetRules.h"
 #include "links/RuleStore.h"
 #include "preprocess/StageRunner.h"
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
 #include "text/TextCleanup.h"

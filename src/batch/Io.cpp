@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Utf.h"
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "common/Utf.h"
 #include "links/ExcelExport.h"
 #include "links/LinkExport.h"
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 
 namespace links {
 namespace {

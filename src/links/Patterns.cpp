@@ -40,14 +40,6 @@ std::u32string supplementWhole(std::u32string_view url, std::u32string_view doma
     return parts.whole + U"/" + std::u32string(url);
 }
 
-std::u32string deleteBlankLine(std::u32string_view text, int op) {
-    static const regex::Regex blankLines(U"^\\s*$\\n", regex::MultiLine);
-    static const regex::Regex indents(U"^[ \u3000\\s]+", regex::MultiLine);
-    const regex::Regex& re = op == 0 ? blankLines : indents;
-    if (auto out = re.substitute(text, U"")) return std::move(*out);
-    return std::u32string(text);
-}
-
 std::u32string int_join(std::u32string_view symbol, const std::vector<int>& list) {
     std::u32string out;
     for (size_t i = 0; i < list.size(); ++i) {

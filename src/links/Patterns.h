@@ -1,5 +1,5 @@
 #pragma once
-// Pattern helpers shared by the capture path, the rule panels and text mode. Pure functions on
+// Pattern helpers shared by the capture path and the rule panels. Pure functions on
 // UTF-32 text.
 
 #include <string>
@@ -22,10 +22,6 @@ std::u32string rectifyDomain(std::u32string_view domain);
 /// and that host. Never fails: with an empty domain, or one without a host, the url comes back
 /// unchanged.
 std::u32string supplementWhole(std::u32string_view url, std::u32string_view domain);
-
-/// op 0: removes every line that holds only white space. Any other op: removes all white space
-/// at the start of every line, line breaks included, so blank lines and indents vanish.
-std::u32string deleteBlankLine(std::u32string_view text, int op = 0);
 
 /// The decimal forms of the list joined by symbol ("3,1,7").
 std::u32string int_join(std::u32string_view symbol, const std::vector<int>& list);

@@ -2,7 +2,7 @@
 
 #include "common/Utf.h"
 #include "common/constant.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

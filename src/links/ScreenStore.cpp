@@ -3,7 +3,7 @@
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "links/Patterns.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/constant.h"
 #include "links/ExcelExport.h"
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 
 namespace settings {
 

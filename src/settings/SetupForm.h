@@ -2,7 +2,7 @@
 // What the settings dialog shows and stores, apart from its widgets: how the stored keys fill the
 // form, how the tooltip spin box's text is corrected, and the rows "确定" writes.
 
-#include "settings/Setup.h"
+#include "store/Setup.h"
 
 #include <functional>
 #include <optional>

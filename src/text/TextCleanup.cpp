@@ -1,7 +1,7 @@
 #include "text/TextCleanup.h"
 
 #include "common/Regex.h"
-#include "links/Patterns.h"
+#include "common/TextLines.h"
 #include "text/ChapterIndex.h"
 #include "text/HtmlMarkup.h"
 #include "text/HtmlText.h"

@@ -5,8 +5,8 @@
 #include "links/LinkExportFiles.h"
 #include "links/PresetRules.h"
 #include "links/ScreenStore.h"
-#include "settings/Database.h"
-#include "settings/FileHelpers.h"
+#include "store/Database.h"
+#include "store/FileHelpers.h"
 
 #include "../settings/TempFolder.h"
 
@@ -41,7 +41,7 @@ class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The test's own system.db: the presets plus two rules whose results are easy to follow.
-        ASSERT_FALSE(publicMethods::initDatabase().has_value());
+        ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()).has_value());
         links::ScreenInfo h;
         h.name = U"测试盘";
         h.expression = U"https://h.test/s/*";

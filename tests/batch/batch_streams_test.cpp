@@ -3,8 +3,9 @@
 // it also runs the Windows build (under Wine).
 
 #include "common/Utf.h"
-#include "settings/Database.h"
-#include "settings/FileHelpers.h"
+#include "links/PresetRules.h"
+#include "store/Database.h"
+#include "store/FileHelpers.h"
 
 #include "../settings/TempFolder.h"
 
@@ -125,7 +126,8 @@ const std::string kPost = "百度网盘：https://pan.baidu.com/s/1AbC-dEf_9 提
 
 TEST(BatchOnEveryPlatform, ChineseArgumentsNameTheFilesAndRules) {
     TempFolder dir;
-    ASSERT_FALSE(publicMethods::initDatabase().has_value()); // the presets, 百度网盘 among them
+    // the presets, 百度网盘 among them
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()).has_value());
     std::filesystem::create_directory(dir.path() / pathOf(kFolder));
     std::filesystem::rename(dir / "system.db", dir.path() / pathOf(kFolder + "/系统 数据.db"));
     TempFolder::write(dir.path() / pathOf(kFolder + "/链接 数据.txt"), kPost);

@@ -1,7 +1,8 @@
 #include "common/ProgramPath.h"
 
-#include "settings/Database.h"
+#include "links/PresetRules.h"
 #include "settings/ReadmeFile.h"
+#include "store/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,8 @@ TEST_F(ProgramFolders, ADataFolderThatCannotBeMadeFailsTheDatabaseOpen) {
     environment((root / "not-a-folder").string());
     buildLayout();
     EXPECT_EQ(constant::dataFolder(), root / "not-a-folder" / "Quarrion");
-    const std::optional<std::string> error = publicMethods::initDatabase();
+    const std::optional<std::string> error =
+        publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules());
     EXPECT_TRUE(error.has_value());
 }
 

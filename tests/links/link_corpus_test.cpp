@@ -6,8 +6,8 @@
 //
 // QUARRION_CORPUS_DETAIL=1 prints every miss; scripts/link-corpus prints the figures.
 
+#include "common/TextLines.h"
 #include "links/LinkExtractor.h"
-#include "links/Patterns.h"
 #include "links/PresetRules.h"
 
 #include "common/Utf.h"

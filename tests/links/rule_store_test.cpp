@@ -1,7 +1,8 @@
 #include "links/RuleStore.h"
 
 #include "../settings/TempFolder.h"
-#include "settings/Database.h"
+#include "links/PresetRules.h"
+#include "store/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ void addRule(const std::string& name, const std::string& expression, std::int64_
 
 TEST(RuleStore, ReadsRulesByBoundIds) {
     TempFolder folder;
-    ASSERT_FALSE(publicMethods::initDatabase().has_value());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()).has_value());
     ASSERT_TRUE(publicMethods::setDatabFromSQL("DELETE FROM screen"));
     addRule("甲", "https://h.test/s/*", 1, 4);
     addRule("乙'); DROP TABLE screen; --", "/s/*", 7, 42); // odd values stay values

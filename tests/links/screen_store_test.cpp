@@ -2,7 +2,7 @@
 
 #include "common/Utf.h"
 #include "links/ScreenStore.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "common/ui/OpenFileButton.h"
 
 #include "common/constant.h"
-#include "settings/ui/SystemOpen.h"
+#include "common/ui/SystemOpen.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -2,9 +2,9 @@
 
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
+#include "common/ui/ExportDialog.h"
 #include "common/ui/OpenFileButton.h"
 #include "links/LinkExportFiles.h"
-#include "settings/ui/ExportDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

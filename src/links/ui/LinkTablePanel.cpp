@@ -3,13 +3,13 @@
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/SystemOpen.h"
 #include "common/ui/ToolTip.h"
 #include "links/LinkTableOps.h"
 #include "links/ui/HyperlinkEditor.h"
 #include "links/ui/LinkExport.h"
 #include "links/ui/LinkTableModel.h"
 #include "links/ui/TableHelpers.h"
-#include "settings/ui/SystemOpen.h"
 
 #include <QEvent>
 #include <QFrame>

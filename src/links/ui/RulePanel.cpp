@@ -8,7 +8,7 @@
 #include "links/CompositeLayout.h"
 #include "links/Patterns.h"
 #include "links/RuleStore.h"
-#include "settings/Settings.h"
+#include "store/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

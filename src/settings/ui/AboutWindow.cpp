@@ -1,8 +1,8 @@
 #include "settings/ui/AboutWindow.h"
 
 #include "common/constant.h"
+#include "common/ui/SystemOpen.h"
 #include "settings/ui/ProgramImages.h"
-#include "settings/ui/SystemOpen.h"
 
 #include <QGroupBox>
 #include <QLabel>

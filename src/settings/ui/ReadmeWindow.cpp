@@ -2,10 +2,10 @@
 
 #include "common/constant.h"
 #include "common/ui/Fonts.h"
-#include "settings/FileHelpers.h"
 #include "settings/ReadmeFile.h"
 #include "settings/ReadmeMarkup.h"
 #include "settings/ui/ProgramImages.h"
+#include "store/FileHelpers.h"
 
 #include <QCheckBox>
 #include <QColor>

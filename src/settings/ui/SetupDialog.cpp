@@ -4,8 +4,8 @@
 #include "common/ui/AppContext.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
-#include "settings/Database.h"
 #include "settings/ui/TipTimeSpinBox.h"
+#include "store/Database.h"
 
 #include <QCheckBox>
 #include <QComboBox>

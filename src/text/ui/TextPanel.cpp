@@ -1,11 +1,11 @@
 #include "text/ui/TextPanel.h"
 
 #include "clipboard/ClipboardBackend.h"
+#include "common/Regex.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
-#include "links/Patterns.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
 #include "text/ui/HeldTextLayout.h"
@@ -307,7 +307,7 @@ void TextPanel::onSetState_Index(int index) {
 }
 
 void TextPanel::onCheckeyFormat(QLineEdit* field) {
-    if (publicMethods::isCorrectRegular(u32(field->text()))) return;
+    if (regex::isCorrectRegular(u32(field->text()))) return;
     status(QStringLiteral("关键字的表达式@1格式不正确@1，请参考正则表达，“@2%1@2”！").arg(field->text()));
 }
 

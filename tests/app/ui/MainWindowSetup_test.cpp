@@ -4,8 +4,8 @@
 #include "common/ProgramPath.h"
 #include "links/PresetRules.h"
 #include "preprocess/ui/CommonSettingsPanel.h"
-#include "settings/Database.h"
-#include "settings/Setup.h"
+#include "store/Database.h"
+#include "store/Setup.h"
 #include "text/ui/TextPanel.h"
 
 #include "../../common/ui/FixedDialogs.h"
@@ -81,7 +81,7 @@ TEST_F(MainWindowSetup, FirstStartInAnEmptyFolder) {
 }
 
 TEST_F(MainWindowSetup, StoredSettingsAndHistoriesSurviveARestart) {
-    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(publicMethods::setDatabFromSQL("DELETE FROM screen"));
     std::int64_t id = 0;
     for (const char* name : {"甲", "乙", "丙"})
@@ -138,7 +138,7 @@ TEST_F(MainWindowSetup, StoredSettingsAndHistoriesSurviveARestart) {
 // What the user sets in the panels' controls, not in the table, shows in the same controls after a
 // normal close and a new start.
 TEST_F(MainWindowSetup, PanelChoicesShowAgainAfterARestart) {
-    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(publicMethods::setDatabFromSQL("DELETE FROM screen"));
     std::int64_t id = 0;
     for (const char* name : {"甲", "乙", "丙"})
@@ -200,7 +200,7 @@ TEST_F(MainWindowSetup, PanelChoicesShowAgainAfterARestart) {
 
 // The dialog's flags are integers where any non-zero value is on.
 TEST_F(MainWindowSetup, NonZeroStoredFlagsCountAsOn) {
-    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     for (const char* key : {"EditEnable", "Capture", "AutoSave"})
         ASSERT_TRUE(publicMethods::updateDbSetup(key, " 2 "));
     auto window = start();
@@ -212,7 +212,7 @@ TEST_F(MainWindowSetup, NonZeroStoredFlagsCountAsOn) {
 }
 
 TEST_F(MainWindowSetup, AStoredPositionBeyondTheRuleListSelectsTheFirst) {
-    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(publicMethods::updateDbSetup("Screen", "40"));
     auto window = start();
     EXPECT_EQ(window->appState().intScreen, 0);
@@ -236,7 +236,7 @@ TEST_F(MainWindowSetup, AnUnusableProgramFolderRunsOnDefaults) {
 }
 
 TEST_F(MainWindowSetup, AnUnreadableRuleListAndAFailedSaveAreReported) {
-    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     // A view for `setup` and a `screen` without its sort column: writing a setting and reading the rule list fail.
     ASSERT_TRUE(publicMethods::setDatabFromSQL("DROP TABLE screen"));
     ASSERT_TRUE(publicMethods::setDatabFromSQL("CREATE TABLE screen (id Integer PRIMARY KEY, name Text)"));
@@ -252,7 +252,7 @@ TEST_F(MainWindowSetup, AnUnreadableRuleListAndAFailedSaveAreReported) {
 }
 
 TEST_F(MainWindowSetup, AStartUpFailureStaysInSightWhenListeningStartsByItself) {
-    ASSERT_FALSE(publicMethods::initDatabase());
+    ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(publicMethods::updateDbSetup("AutoStart", "1"));
     ASSERT_TRUE(publicMethods::setDatabFromSQL("DROP TABLE screen"));
     ASSERT_TRUE(publicMethods::setDatabFromSQL("CREATE TABLE screen (id Integer PRIMARY KEY, name Text)"));

@@ -1,5 +1,5 @@
 #include "common/ui/OpenFileButton.h"
-#include "settings/ui/SystemOpen.h"
+#include "common/ui/SystemOpen.h"
 
 #include <QUrl>
 

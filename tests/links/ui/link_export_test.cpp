@@ -5,8 +5,8 @@
 #include "common/ProgramPath.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/SystemOpen.h"
 #include "settings/ui/AutoSave.h"
-#include "settings/ui/SystemOpen.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
+#include "common/ui/SystemOpen.h"
 #include "links/ui/LinkTableModel.h"
-#include "settings/ui/SystemOpen.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "links/ui/LinkTableModel.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include "../../app/ui/SharedClipboard.h"
 #include "../../common/ui/FixedDialogs.h"

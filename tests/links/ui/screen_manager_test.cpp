@@ -6,7 +6,7 @@
 #include "common/ui/ToolTip.h"
 #include "links/ScreenStore.h"
 #include "links/ui/ScreenEditer.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #include "settings/ui/AboutWindow.h"
 
 #include "common/constant.h"
-#include "settings/ui/SystemOpen.h"
+#include "common/ui/SystemOpen.h"
 
 #include <QDate>
 #include <QLabel>

@@ -3,9 +3,10 @@
 #include "../TempFolder.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/ToolTip.h"
-#include "settings/Database.h"
-#include "settings/Settings.h"
+#include "links/PresetRules.h"
 #include "settings/ui/TipTimeSpinBox.h"
+#include "store/Database.h"
+#include "store/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,9 @@ namespace {
 
 class SetupDialogTest : public ::testing::Test {
 protected:
-    SetupDialogTest() { EXPECT_FALSE(publicMethods::initDatabase().has_value()); }
+    SetupDialogTest() {
+        EXPECT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()).has_value());
+    }
 
     std::unique_ptr<SetupDialog> open(int tipTime = 8) {
         return std::make_unique<SetupDialog>(nullptr, &state, &textBox, tipTime);
@@ -130,7 +133,7 @@ TEST_F(SetupDialogTest, StoredChoicesAreShownAgainAndLoadedAtTheNextStart) {
     EXPECT_TRUE(control<QCheckBox>(*again, "int_chkCapture")->isChecked());
     EXPECT_EQ(control<QComboBox>(*again, "ctrl_comCode")->currentText(), "GB18030");
 
-    const settings::LoadedSetup restart = settings::initializeSetup();
+    const settings::LoadedSetup restart = settings::initializeSetup(links::presetRules(), links::earlierPresetRules());
     EXPECT_EQ(restart.settings.isAutoSave, 0);
     EXPECT_EQ(restart.settings.isAutoRun, 1);
     EXPECT_EQ(restart.settings.strCode, "GB18030");

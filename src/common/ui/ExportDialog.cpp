@@ -1,4 +1,4 @@
-#include "settings/ui/ExportDialog.h"
+#include "common/ui/ExportDialog.h"
 
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"

@@ -1,8 +1,7 @@
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include "common/ProgramPath.h"
 #include "common/Utf.h"
-#include "links/PresetRules.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -60,13 +59,13 @@ bool tableExists(SQLite::Database& db, std::string_view table) {
     return !fetchAll(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {std::string(table)}).empty();
 }
 
-void insertPresetRules(SQLite::Database& db) {
+void insertPresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& presets) {
     SQLite::Transaction transaction(db);
     const std::string sql = withTable("INSERT INTO {} (name,expression,extraction,password,excLocat,pwLocat,domain,"
                                       "remarks,sort,note) VALUES (?,?,?,?,?,?,?,?,?,?)",
                                       constant::STR_SCREEN_TABLE);
     std::int64_t sort = 1;
-    for (const links::PresetRule& rule : links::presetRules()) {
+    for (const ScreenPreset& rule : presets) {
         execute(db, sql,
                 {utf::toU8(rule.name), utf::toU8(rule.expression), utf::toU8(rule.extraction), utf::toU8(rule.password),
                  std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
@@ -77,20 +76,20 @@ void insertPresetRules(SQLite::Database& db) {
 
 // Presets that a user left as an earlier release stored them take the current version, so
 // shipped improvements reach existing databases; a rule the user changed in any field stays.
-void upgradePresetRules(SQLite::Database& db) {
+void upgradePresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& current,
+                        const std::vector<std::vector<ScreenPreset>>& earlierPresets) {
     const std::string sql = withTable("UPDATE {} SET expression=?,extraction=?,password=?,excLocat=?,pwLocat=?,"
                                       "domain=?,remarks=?,note=? WHERE name=? AND expression=? AND extraction=? AND "
                                       "password=? AND excLocat=? AND pwLocat=? AND domain=? AND remarks=? AND note=?",
                                       constant::STR_SCREEN_TABLE);
-    const auto current = links::presetRules();
     // Best effort: a database that cannot be written (read-only, locked) keeps its rules and
     // reports nothing new.
     try {
         SQLite::Transaction transaction(db);
-        for (const auto& release : links::earlierPresetRules()) {
-            for (const links::PresetRule& old : release) {
+        for (const auto& release : earlierPresets) {
+            for (const ScreenPreset& old : release) {
                 const auto now = std::find_if(current.begin(), current.end(),
-                                              [&](const links::PresetRule& r) { return r.name == old.name; });
+                                              [&](const ScreenPreset& r) { return r.name == old.name; });
                 if (now == current.end()) continue;
                 execute(db, sql,
                         {utf::toU8(now->expression), utf::toU8(now->extraction), utf::toU8(now->password),
@@ -259,7 +258,9 @@ std::string getDatabSetup(std::string_view key, Connection* connection, std::str
     }
 }
 
-std::optional<std::string> initDatabase(std::string_view database) {
+std::optional<std::string> initDatabase(const std::vector<ScreenPreset>& presets,
+                                        const std::vector<std::vector<ScreenPreset>>& earlierPresets,
+                                        std::string_view database) {
     std::string error;
     auto connection = Connection::open(database, &error);
     if (!connection) return error;
@@ -269,9 +270,9 @@ std::optional<std::string> initDatabase(std::string_view database) {
         db.exec(withTable(constant::STR_DATADASS_CREATE_TABLE_SETUP, constant::STR_SETUP_TABLE));
         db.exec(withTable(constant::STR_DATADASS_CREATE_TABLE_SCREEN, constant::STR_SCREEN_TABLE));
         if (!hadScreen)
-            insertPresetRules(db);
+            insertPresetRules(db, presets);
         else
-            upgradePresetRules(db);
+            upgradePresetRules(db, presets, earlierPresets);
     } catch (const std::exception& e) {
         return std::string(e.what());
     }

@@ -1,6 +1,6 @@
-#include "settings/ui/SystemOpen.h"
+#include "common/ui/SystemOpen.h"
 
-#include "settings/WebAddress.h"
+#include "common/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,5 +1,5 @@
-#include "settings/ui/ExportDialog.h"
-#include "settings/ui/SystemOpen.h"
+#include "common/ui/ExportDialog.h"
+#include "common/ui/SystemOpen.h"
 
 #include "common/ui/Dialogs.h"
 

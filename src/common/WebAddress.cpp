@@ -1,4 +1,4 @@
-#include "settings/WebAddress.h"
+#include "common/WebAddress.h"
 
 namespace publicMethods {
 namespace {

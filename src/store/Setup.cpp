@@ -1,4 +1,4 @@
-#include "settings/Setup.h"
+#include "store/Setup.h"
 
 #include "common/Utf.h"
 #include "common/constant.h"

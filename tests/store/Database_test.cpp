@@ -1,9 +1,9 @@
-#include "TempFolder.h"
+#include "../settings/TempFolder.h"
 
 #include "common/Utf.h"
 #include "links/PresetRules.h"
-#include "settings/Database.h"
-#include "settings/Settings.h"
+#include "store/Database.h"
+#include "store/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ std::vector<std::u32string> names(const std::vector<RuleListEntry>& rules) {
 
 TEST(Database, FirstStartCreatesBothTablesAndGivesDefaults) {
     TempFolder folder;
-    const settings::LoadedSetup loaded = settings::initializeSetup();
+    const settings::LoadedSetup loaded = settings::initializeSetup(links::presetRules(), links::earlierPresetRules());
     ASSERT_TRUE(loaded.ok) << loaded.error;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "system.db"));
     EXPECT_EQ(loaded.settings, settings::StoredSettings{});
@@ -62,15 +62,16 @@ TEST(Database, FirstStartCreatesBothTablesAndGivesDefaults) {
 
 TEST(Database, PresetRulesGoOnlyIntoANewScreenTable) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
-    ASSERT_FALSE(initDatabase()); // a user who deleted every rule keeps an empty list
+    // a user who deleted every rule keeps an empty list
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     EXPECT_TRUE(settings::loadRuleList().empty());
 }
 
 TEST(Database, RuleListFollowsSortWithUnorderedRulesFirst) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
     insertRule("second", 2);
     insertRule("first", 1);
@@ -86,7 +87,7 @@ TEST(Database, RuleListFollowsSortWithUnorderedRulesFirst) {
 
 TEST(Database, UpdateDbSetupInsertsOnceThenUpdatesEveryRowOfTheKey) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     EXPECT_EQ(getDatabSetup("TipTime", nullptr, "8"), "8");
     ASSERT_TRUE(updateDbSetup("TipTime", 3));
     ASSERT_TRUE(updateDbSetup("TipTime", 4));
@@ -96,7 +97,7 @@ TEST(Database, UpdateDbSetupInsertsOnceThenUpdatesEveryRowOfTheKey) {
     // A key stored twice: the load takes the later row, the next write changes both.
     ASSERT_TRUE(setDatabFromSQL("INSERT INTO setup (name,value) VALUES ('Screen','1'),('Screen','2')"));
     EXPECT_EQ(getDatabSetup("Screen"), "1");
-    EXPECT_EQ(settings::initializeSetup().settings.intScreen, 2);
+    EXPECT_EQ(settings::initializeSetup(links::presetRules(), links::earlierPresetRules()).settings.intScreen, 2);
     ASSERT_TRUE(updateDbSetup("Screen", "5"));
     EXPECT_EQ(column(getDatabFromSQL("SELECT value FROM setup WHERE name='Screen'"), 0),
               (std::vector<std::string>{"5", "5"}));
@@ -104,7 +105,7 @@ TEST(Database, UpdateDbSetupInsertsOnceThenUpdatesEveryRowOfTheKey) {
 
 TEST(Database, ValuesAreBoundNeverSpliced) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     const std::string hostile = "it's a \"test\"'); DROP TABLE setup; --";
     ASSERT_TRUE(updateDbSetup(hostile, hostile));
     EXPECT_EQ(getDatabSetup(hostile), hostile);
@@ -113,7 +114,7 @@ TEST(Database, ValuesAreBoundNeverSpliced) {
 
 TEST(Database, EverySettingSurvivesSaveAndLoad) {
     TempFolder folder;
-    ASSERT_TRUE(settings::initializeSetup().ok);
+    ASSERT_TRUE(settings::initializeSetup(links::presetRules(), links::earlierPresetRules()).ok);
     settings::StoredSettings s;
     s.intTipTime = 0;
     s.isEditableTextBox = 1;
@@ -134,7 +135,7 @@ TEST(Database, EverySettingSurvivesSaveAndLoad) {
             ASSERT_TRUE(updateDbSetup(key, value, &*connection));
     }
     ASSERT_TRUE(settings::saveSetup(s));
-    EXPECT_EQ(settings::initializeSetup().settings, s);
+    EXPECT_EQ(settings::initializeSetup(links::presetRules(), links::earlierPresetRules()).settings, s);
 
     // A second close with the same values does not add rows.
     const auto before = getDatabFromSQL("SELECT COUNT(*) FROM setup").rows;
@@ -144,7 +145,7 @@ TEST(Database, EverySettingSurvivesSaveAndLoad) {
 
 TEST(Database, LastIdOfATable) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
     EXPECT_FALSE(getDataTableLastId("screen"));
     insertRule("a", 1);
@@ -157,7 +158,7 @@ TEST(Database, LastIdOfATable) {
 
 TEST(Database, ErrorsComeBackAsValues) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     EXPECT_FALSE(setDatabFromSQL("INSERT INTO nowhere VALUES (?)", {std::int64_t{1}}));
     const QueryResult bad = getDatabFromSQL("SELECT nothing FROM nowhere");
     EXPECT_FALSE(bad.ok);
@@ -168,7 +169,7 @@ TEST(Database, UnusableFolderGivesDefaultsAndFailsQuietly) {
     TempFolder folder;
     // A folder in place of the database stops root too.
     std::filesystem::create_directory(folder / "system.db");
-    const settings::LoadedSetup loaded = settings::initializeSetup();
+    const settings::LoadedSetup loaded = settings::initializeSetup(links::presetRules(), links::earlierPresetRules());
     EXPECT_FALSE(loaded.ok);
     EXPECT_FALSE(loaded.error.empty());
     EXPECT_EQ(loaded.settings, settings::StoredSettings{});
@@ -182,7 +183,7 @@ TEST(Database, UnusableFolderGivesDefaultsAndFailsQuietly) {
 TEST(Database, AFileThatIsNotADatabaseIsLeftAlone) {
     TempFolder folder;
     TempFolder::write(folder / "system.db", std::string(4096, 'x'));
-    EXPECT_FALSE(settings::initializeSetup().ok);
+    EXPECT_FALSE(settings::initializeSetup(links::presetRules(), links::earlierPresetRules()).ok);
     settings::saveSetup(settings::StoredSettings{});
     EXPECT_EQ(TempFolder::read(folder / "system.db"), std::string(4096, 'x'));
 }
@@ -197,7 +198,7 @@ TEST(DbCells, TextAndIntegerForms) {
 
 TEST(Database, FailedSaveAtCloseAndUnreadableRuleListAreReported) {
     TempFolder folder;
-    ASSERT_FALSE(initDatabase());
+    ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
     // `setup` a view and `screen` without its sort column: every write of a setting and the rule query fail.
     ASSERT_TRUE(setDatabFromSQL("DROP TABLE setup"));
     ASSERT_TRUE(setDatabFromSQL("CREATE VIEW setup AS SELECT 1 AS id, 'TipTime' AS name, '8' AS value"));
@@ -210,7 +211,7 @@ TEST(Database, FailedSaveAtCloseAndUnreadableRuleListAreReported) {
     EXPECT_FALSE(settings::saveSetup(s, &error));
     EXPECT_FALSE(error.empty());
 
-    const settings::LoadedSetup loaded = settings::initializeSetup();
+    const settings::LoadedSetup loaded = settings::initializeSetup(links::presetRules(), links::earlierPresetRules());
     EXPECT_TRUE(loaded.rules.empty());
     EXPECT_FALSE(loaded.rulesError.empty());
     std::string ruleError;
@@ -221,7 +222,7 @@ TEST(Database, FailedSaveAtCloseAndUnreadableRuleListAreReported) {
 TEST(Database, UntouchedEarlierPresetsTakeTheCurrentVersion) {
     for (const auto& release : links::earlierPresetRules()) {
         TempFolder folder;
-        ASSERT_FALSE(initDatabase());
+        ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
         // A database as an earlier release left it, with one preset the user has edited since.
         ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
         std::int64_t sort = 1;
@@ -234,8 +235,9 @@ TEST(Database, UntouchedEarlierPresetsTakeTheCurrentVersion) {
                  std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
                  std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)}));
         }
-        ASSERT_FALSE(initDatabase());
-        ASSERT_FALSE(initDatabase()); // a second start changes nothing more
+        ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
+        // a second start changes nothing more
+        ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
         const QueryResult rows = getDatabFromSQL("SELECT name,expression,extraction,password,domain,note FROM screen");
         ASSERT_EQ(rows.rows.size(), links::presetRules().size());
         for (const DbRow& row : rows.rows) {

@@ -1,4 +1,4 @@
-#include "settings/Setup.h"
+#include "store/Setup.h"
 
 #include <gtest/gtest.h>
 

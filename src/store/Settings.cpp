@@ -1,8 +1,8 @@
-#include "settings/Settings.h"
+#include "store/Settings.h"
 
 #include "common/Utf.h"
 #include "common/constant.h"
-#include "settings/Database.h"
+#include "store/Database.h"
 
 #include <iostream>
 
@@ -35,10 +35,11 @@ std::vector<RuleListEntry> loadRuleList(std::string* error) {
     return rules;
 }
 
-LoadedSetup initializeSetup() {
+LoadedSetup initializeSetup(const std::vector<publicMethods::ScreenPreset>& presets,
+                            const std::vector<std::vector<publicMethods::ScreenPreset>>& earlierPresets) {
     using namespace publicMethods;
     LoadedSetup loaded;
-    if (auto error = initDatabase()) {
+    if (auto error = initDatabase(presets, earlierPresets)) {
         loaded.ok = false;
         loaded.error = *error;
         std::cerr << "initSetup:" << *error << '\n';

@@ -1,7 +1,8 @@
 #pragma once
 // The load of the settings and the rule list at start and the save at close, on system.db.
 
-#include "settings/Setup.h"
+#include "store/ScreenPreset.h"
+#include "store/Setup.h"
 
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@ struct LoadedSetup {
     std::string rulesError;           // why the rule list could not be read (empty when it was)
 };
 
-/// Creates the tables when missing (presets into a new `screen` table), reads every setting and
-/// the rule list. When the database cannot be used, every value is its default and ok is false.
-LoadedSetup initializeSetup();
+/// Creates the tables when missing (`presets` into a new `screen` table, see
+/// publicMethods::initDatabase), reads every setting and the rule list. When the database cannot
+/// be used, every value is its default and ok is false.
+LoadedSetup initializeSetup(const std::vector<publicMethods::ScreenPreset>& presets,
+                            const std::vector<std::vector<publicMethods::ScreenPreset>>& earlierPresets);
 
 /// The rules in list order ("SELECT id,name FROM screen ORDER BY sort"); empty on failure, with
 /// the reason in `error` when given.

@@ -1,7 +1,7 @@
-#include "TempFolder.h"
+#include "../settings/TempFolder.h"
 
 #include "common/Utf.h"
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/FileHelpers.h"
+#include "store/FileHelpers.h"
 
 #include "common/Utf.h"
 

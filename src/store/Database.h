@@ -7,6 +7,7 @@
 // utf::toU32 / utf::toU8. Errors are values: nothing here throws.
 
 #include "common/constant.h"
+#include "store/ScreenPreset.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,9 +85,11 @@ bool updateDbSetup(std::string_view key, std::int64_t value, Connection* connect
 std::string getDatabSetup(std::string_view key, Connection* connection = nullptr, std::string_view defaultValue = {});
 
 /// Creates the `setup` and `screen` tables when missing (creating the file too). When the
-/// `screen` table did not exist before, it is filled with links::presetRules(); otherwise rules
-/// still exactly as an earlier release stored its presets take their current version. The
-/// error text, or nothing on success.
-std::optional<std::string> initDatabase(std::string_view database = constant::STR_SETUP_DB);
+/// `screen` table did not exist before, it is filled with `presets`; otherwise rules still
+/// exactly as one of `earlierPresets` (each release's presets, oldest first) take the version of
+/// the same name in `presets`. The error text, or nothing on success.
+std::optional<std::string> initDatabase(const std::vector<ScreenPreset>& presets,
+                                        const std::vector<std::vector<ScreenPreset>>& earlierPresets,
+                                        std::string_view database = constant::STR_SETUP_DB);
 
 } // namespace publicMethods

@@ -1,4 +1,4 @@
-#include "settings/WebAddress.h"
+#include "common/WebAddress.h"
 
 #include <gtest/gtest.h>
 
