@@ -82,7 +82,8 @@ MainWindow::MainWindow(QString programDir, BackendFactory factory, Dialogs* dial
     : QWidget(parent), programDir_(programFolder(programDir)),
       factory_(factory ? std::move(factory) : BackendFactory(&clipboard::createPlatformBackend)),
       ownDialogs_(dialogs ? nullptr : std::make_unique<WidgetDialogs>()),
-      dialogs_(dialogs ? dialogs : ownDialogs_.get()), context_{state_, *this, *dialogs_, *this, programDir_} {
+      dialogs_(dialogs ? dialogs : ownDialogs_.get()), context_{state_, *this, *dialogs_, *this, programDir_},
+      polled_([this] { QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection); }) {
     initAppResources();
     setObjectName("main");
     initUI();
@@ -358,8 +359,7 @@ void MainWindow::start(int info) {
     if (state_.isAutoCapture == 1 && info == 1) capture();
 
     reapPollers();
-    const quint64 generation = ++generation_;
-    activeGeneration_ = generation;
+    const quint64 generation = polled_.startGeneration();
     // Each text the poller reads is in the session journal before it waits for dispatch, so a
     // crash loses none of them: the next start dispatches what the journal still holds.
     std::shared_ptr<session::SessionJournal> journal = session_->journal();
@@ -382,7 +382,7 @@ void MainWindow::stop(int info) {
         poller_->stop();
         stoppedPollers_.push_back(std::move(poller_));
     }
-    activeGeneration_ = 0;
+    polled_.stopGeneration();
     reapPollers();
     state_.isListening = false;
     ctrl_butCapture->setEnabled(true);
@@ -398,7 +398,7 @@ void MainWindow::reapPollers() {
 }
 
 void MainWindow::receivePolled(const QString& text, quint64 generation, std::int64_t journalId) {
-    if (generation == 0 || generation != activeGeneration_ || !state_.isListening) {
+    if (!polled_.isRunning(generation) || !state_.isListening) {
         session_->dropJournal(journalId);
         return;
     }
@@ -406,16 +406,11 @@ void MainWindow::receivePolled(const QString& text, quint64 generation, std::int
 }
 
 void MainWindow::enqueuePolled(QString text, quint64 generation, std::int64_t journalId) {
-    std::lock_guard lock(polledMutex_);
-    polled_.push_back({std::move(text), generation, journalId});
-    if (drainPosted_) return;
-    drainPosted_ = true;
-    QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
+    polled_.push(std::move(text), generation, journalId);
 }
 
 std::size_t MainWindow::polledWaiting() {
-    std::lock_guard lock(polledMutex_);
-    return polled_.size();
+    return polled_.waiting();
 }
 
 template <typename F> void MainWindow::dispatchTogether(F dispatch) {
@@ -431,26 +426,12 @@ void MainWindow::drainPolled() {
     // laid out once for all of them; then the events that came meanwhile (a click, a repaint)
     // get their turn. A queue that does not empty (a flood faster than the dispatch) still gets
     // a save every second, so a crash in the middle loses little.
-    QElapsedTimer slice;
-    slice.start();
-    dispatchTogether([&] {
-        do {
-            Polled next;
-            {
-                std::lock_guard lock(polledMutex_);
-                if (polled_.empty()) break;
-                next = std::move(polled_.front());
-                polled_.pop_front();
-            }
-            receivePolled(next.text, next.generation, next.journalId);
-        } while (std::chrono::nanoseconds(slice.nsecsElapsed()) < drainSlice_);
-    });
     bool more = false;
-    {
-        std::lock_guard lock(polledMutex_);
-        more = !polled_.empty();
-        drainPosted_ = more;
-    }
+    dispatchTogether([&] {
+        more = polled_.drain(
+            drainSlice_, [this](const PolledQueue::Item& item) { receivePolled(item.text, item.generation, item.journalId); },
+            [this](std::int64_t journalId) { session_->dropJournal(journalId); });
+    });
     if (more)
         QMetaObject::invokeMethod(this, &MainWindow::drainPolled, Qt::QueuedConnection);
     if (!more || !lastAutoSave_.isValid() || lastAutoSave_.hasExpired(1000)) {
@@ -460,14 +441,9 @@ void MainWindow::drainPolled() {
 }
 
 void MainWindow::drainAllPolled() {
-    std::deque<Polled> waiting;
-    {
-        std::lock_guard lock(polledMutex_);
-        waiting.swap(polled_);
-    }
     dispatchTogether([&] {
-        for (const Polled& item : waiting)
-            receivePolled(item.text, item.generation, item.journalId);
+        polled_.drainAll([this](const PolledQueue::Item& item) { receivePolled(item.text, item.generation, item.journalId); },
+                         [this](std::int64_t journalId) { session_->dropJournal(journalId); });
     });
     flushAutoSave();
 }

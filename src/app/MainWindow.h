@@ -4,6 +4,7 @@
 
 #include "app/CaptureClipboard.h"
 #include "app/ClipboardReader.h"
+#include "app/PolledQueue.h"
 #include "common/ui/AppContext.h"
 #include "settings/SessionStore.h"
 
@@ -13,9 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,7 +80,7 @@ public:
     /// turn; at least one goes in each turn, so 0 means one a turn.
     void setDrainSlice(std::chrono::nanoseconds slice) { drainSlice_ = slice; }
     /// Generation of the running poller; 0 when not listening.
-    quint64 pollerGeneration() const { return activeGeneration_; }
+    quint64 pollerGeneration() const { return polled_.running(); }
 
     AppState& appState() { return state_; }
     AppContext& context() { return context_; }
@@ -114,6 +113,9 @@ private:
     /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
     bool setupDbFailed_ = false;
     void autoSaveCaptureDatas();
+    /// Saves the collection of `mode` (0 links, 1 text), now or, while dispatches run together,
+    /// once after them.
+    void autoSaveMode(int mode);
     /// Runs the auto-saves that dispatches made while captures were waiting, once per mode.
     void flushAutoSave();
     /// Runs `dispatch`, whose captures only note what to save and are laid out in the text box
@@ -147,21 +149,12 @@ private:
     std::unique_ptr<ClipboardReader> reader_; // the manual capture's reads, made on first use
     std::unique_ptr<captureClipboard> poller_;
     std::vector<std::unique_ptr<captureClipboard>> stoppedPollers_;
-    quint64 generation_ = 0;
-    quint64 activeGeneration_ = 0;
 
     // The hand-over queue. A burst of changes is worked off in slices of time between which the
     // window's own events get their turn, so it keeps answering, and the auto-save (a rewrite of
     // the whole file) runs once after the last waiting capture instead of after each one: the
     // file ends the same.
-    struct Polled {
-        QString text;
-        quint64 generation = 0;
-        std::int64_t journalId = 0;
-    };
-    std::mutex polledMutex_;
-    std::deque<Polled> polled_;  // guarded by polledMutex_
-    bool drainPosted_ = false;   // guarded by polledMutex_
+    PolledQueue polled_;
     std::chrono::nanoseconds drainSlice_ = std::chrono::milliseconds(25);
     bool deferAutoSave_ = false; // dispatches only note what to save
     bool pendingSave_[2] = {};   // per mode (link, text): a deferred auto-save is due

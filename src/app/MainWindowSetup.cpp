@@ -145,25 +145,26 @@ QString MainWindow::saveSetup() {
 // Saves the current collection after a capture when auto-save is on. A failed save is added to
 // the capture's message; the dispatch and listening go on.
 void MainWindow::autoSaveCaptureDatas() {
+    autoSaveMode(state_.intModel == 1 ? 1 : 0);
+}
+
+void MainWindow::autoSaveMode(int mode) {
     if (state_.isAutoSave == 0) return;
     if (deferAutoSave_) {
-        pendingSave_[state_.intModel == 1 ? 1 : 0] = true;
+        pendingSave_[mode] = true;
         return;
     }
-    const QString failure = settings::runAutoSave(
-        context_, state_.intModel == 1 ? textPanel_->textContent() : QString(), linkTable_->records());
+    const QString failure =
+        settings::runAutoSave(context_, mode, mode == 1 ? textPanel_->textContent() : QString(), linkTable_->records());
     if (!failure.isEmpty()) setStatusContent(QLatin1Char(' ') + failure, nullptr, false);
 }
 
 // The deferred auto-saves, each from its mode's collection as it stands now: what the last of the
 // deferred dispatches would have written.
 void MainWindow::flushAutoSave() {
-    const int model = state_.intModel;
     for (int mode : {0, 1}) {
         if (!pendingSave_[mode]) continue;
         pendingSave_[mode] = false;
-        state_.intModel = mode;
-        autoSaveCaptureDatas();
+        autoSaveMode(mode);
     }
-    state_.intModel = model;
 }

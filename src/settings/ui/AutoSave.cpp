@@ -21,9 +21,14 @@ QString text(std::string_view s) {
 } // namespace
 
 QString runAutoSave(const AppContext& context, const QString& boxText, std::span<const links::LinkRecord> records) {
+    return runAutoSave(context, context.state.intModel, boxText, records);
+}
+
+QString runAutoSave(const AppContext& context, int mode, const QString& boxText,
+                    std::span<const links::LinkRecord> records) {
     AutoSaveInput input;
     input.isAutoSave = context.state.isAutoSave;
-    input.intModel = context.state.intModel;
+    input.intModel = mode;
     // The box is encoded from the widget's own UTF-16, without a conversion or a copy.
     input.textUtf16 =
         std::u16string_view(reinterpret_cast<const char16_t*>(boxText.utf16()), static_cast<size_t>(boxText.size()));
