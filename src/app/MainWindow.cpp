@@ -4,15 +4,13 @@
 
 #include "clipboard/Clipboard.h"
 #include "common/ProgramPath.h"
-#include "common/TextLines.h"
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/Images.h"
 #include "common/ui/Status.h"
 #include "common/ui/ToolTip.h"
 #include "common/ui/Ucs4.h"
-#include "links/LinkExtractor.h"
-#include "links/Patterns.h"
+#include "links/LinkCapture.h"
 #include "links/RuleStore.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
@@ -21,6 +19,7 @@
 #include "preprocess/ui/CommonSettingsPanel.h"
 #include "settings/ui/AboutWindow.h"
 #include "settings/ui/SetupDialog.h"
+#include "text/TextCapture.h"
 #include "text/ui/TextPanel.h"
 
 #include <QCloseEvent>
@@ -545,16 +544,21 @@ void MainWindow::handleMethod(const QString& captured, std::int64_t journalId) {
 }
 
 void MainWindow::dispatch(const QString& captured) {
-    const int index = linkTable_->rowCount();
     // The text crosses into code points once; every step after works on those.
-    std::u32string text = commonSettings_->baseSetupChange(publicMethods::toU32(captured), 1);
+    std::u32string text = publicMethods::toU32(captured);
+    auto before = [this](std::u32string&& t) { return commonSettings_->baseSetupChange(std::move(t), 1); };
     if (state_.intModel == 1) {
+        text::TextCaptureSteps steps;
+        steps.before = before;
         // The steps placed after capture run on text mode's result too, before it is appended.
-        text = commonSettings_->baseSetupChange(textPanel_->getTextContent(text), 2);
+        steps.after = [this](std::u32string&& t) { return commonSettings_->baseSetupChange(std::move(t), 2); };
+        text::TextContent content =
+            text::captureText(std::move(text), textPanel_->cleanupOptions(), textPanel_->interceptOptions(),
+                              textPanel_->indexOptions(), steps);
         // A keyword or line length that is not valid lets the capture through uncut; the message says which.
-        const QString warning = textPanel_->interceptWarning();
-        const size_t length = text.size();
-        if (textPanel_->insertTextContent(std::move(text))) {
+        const QString warning = textPanel_->interceptWarningFor(content.error);
+        const size_t length = content.text.size();
+        if (textPanel_->insertTextContent(std::move(content.text))) {
             setStatusContent(QStringLiteral("已成功追加@1%1@1字的文本信息，累计捕获信息@1%2@1处！")
                                  .arg(length)
                                  .arg(state_.intTextCounter));
@@ -564,7 +568,7 @@ void MainWindow::dispatch(const QString& captured) {
         }
     } else {
         QString notes;
-        const std::optional<int> appended = captureLinks(publicMethods::deleteBlankLine(text, 1), index, notes);
+        const std::optional<int> appended = captureLinks(std::move(text), before, notes);
         if (!appended) return;
         setStatusContent(QStringLiteral("已成功捕获到@1%1@1条链接！双击链接可修改信息。").arg(*appended));
         if (!notes.isEmpty()) setStatusContent(notes, nullptr, false);
@@ -575,47 +579,48 @@ void MainWindow::dispatch(const QString& captured) {
     commonSettings_->recordReplaceLog();
 }
 
-std::optional<int> MainWindow::captureLinks(const std::u32string& capture, [[maybe_unused]] int index, QString& notes) {
-    links::ExtractHooks hooks;
+std::optional<int> MainWindow::captureLinks(std::u32string capture,
+                                            std::function<std::u32string(std::u32string&&)> before, QString& notes) {
+    links::LinkCaptureSteps steps;
+    steps.before = std::move(before);
     // Hooks only for steps that are on: extraction then takes the text and each link as they stand.
     if (commonSettings_->hasStage(2))
-        hooks.afterCapture = [this](std::u32string_view link) { return commonSettings_->baseSetupChange(link, 2); };
+        steps.hooks.afterCapture = [this](std::u32string_view link) {
+            return commonSettings_->baseSetupChange(link, 2);
+        };
     if (commonSettings_->hasFilter())
-        hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
+        steps.hooks.filterText = [this](std::u32string_view context) { return commonSettings_->filterText(context); };
 
-    std::vector<links::LinkHit> hits;
-    bool overBudget = false;
+    links::RuleChoice choice = links::RuleChoice::Single;
+    std::vector<links::LinkRule> rules;
     if (state_.intScreenModel == 0) {
-        const links::LinkRule rule = rulePanel_->currentRule();
-        if (rule.expression.empty() ||
-            !publicMethods::isCorrectRegular(publicMethods::convertExpression(rule.expression))) {
-            setStatusContent(QStringLiteral("表达式为@2空@2或填写不正确！"));
-            return std::nullopt;
-        }
-        links::ExtractStatus status;
-        hits = links::getHyperlinksInfo(capture, rule, hooks, &status);
-        overBudget = status.budgetExceeded;
+        rules.push_back(rulePanel_->currentRule());
+    } else if (state_.listChkValue.isEmpty()) {
+        choice = links::RuleChoice::None;
     } else {
-        if (state_.listChkValue.isEmpty()) return std::nullopt;
+        choice = links::RuleChoice::Composite;
         const std::vector<int> ids(state_.listChkValue.begin(), state_.listChkValue.end());
         std::string error;
-        const std::vector<links::LinkRule> rules = links::readRules(ids, &error);
+        rules = links::readRules(ids, &error);
         if (!error.empty()) notes += QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(error));
-        links::CompositeResult result = links::getCompositeHits(capture, rules, hooks);
-        QStringList skipped;
-        for (const std::u32string& name : result.skippedRules)
-            skipped.append(QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
-        if (!skipped.isEmpty())
-            notes += QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、")));
-        hits = std::move(result.hits);
-        overBudget = result.budgetExceeded;
     }
-    if (overBudget) notes += QStringLiteral("内容过于复杂，匹配@1超时@1，部分链接或提取码未能提取！");
+    links::LinkCapture result = links::captureLinks(std::move(capture), choice, rules, steps);
+    if (result.outcome == links::LinkCapture::Outcome::InvalidRule) {
+        setStatusContent(QStringLiteral("表达式为@2空@2或填写不正确！"));
+        return std::nullopt;
+    }
+    if (result.outcome == links::LinkCapture::Outcome::NoRule) return std::nullopt;
+    QStringList skipped;
+    for (const std::u32string& name : result.skippedRules)
+        skipped.append(QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
+    if (!skipped.isEmpty())
+        notes += QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、")));
+    if (result.budgetExceeded) notes += QStringLiteral("内容过于复杂，匹配@1超时@1，部分链接或提取码未能提取！");
 
-    // 序号 follows from the row position: index + the hit's place, as the rows land at the end.
+    // 序号 follows from the row position, as the rows land at the end.
     std::vector<links::LinkRecord> rows;
-    rows.reserve(hits.size());
-    for (links::LinkHit& hit : hits)
+    rows.reserve(result.hits.size());
+    for (links::LinkHit& hit : result.hits)
         rows.push_back({std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)});
     const int appended = static_cast<int>(rows.size());
     linkTable_->appendRecords(std::move(rows));

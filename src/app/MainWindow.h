@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,11 +128,13 @@ private:
     /// Dispatches every text the running poller has handed over, at once (the close).
     void drainAllPolled();
 
-    /// Link mode of a dispatch: the number of rows appended, or nothing when the capture is dropped.
-    /// `notes` gets what the capture's message should add: composite rules that were skipped
-    /// because their expression does not compile, or a rule table that could not be read.
     void dispatch(const QString& captured);
-    std::optional<int> captureLinks(const std::u32string& capture, int index, QString& notes);
+    /// Link mode of a dispatch, `before` the steps before capture: the number of rows appended, or
+    /// nothing when the capture is dropped. `notes` gets what the capture's message should add:
+    /// composite rules that were skipped because their expression does not compile, or a rule
+    /// table that could not be read.
+    std::optional<int> captureLinks(std::u32string capture, std::function<std::u32string(std::u32string&&)> before,
+                                    QString& notes);
     /// The clipboard connection of the user-interface thread, made on first use; null without one.
     clipboard::ClipboardBackend* uiClipboard();
     void reapPollers();

@@ -2,13 +2,12 @@
 
 #include "batch/Io.h"
 #include "common/ProgramPath.h"
-#include "common/TextLines.h"
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "links/ExcelExport.h"
 #include "links/LinkExport.h"
 #include "links/LinkExportFiles.h"
-#include "links/LinkExtractor.h"
+#include "links/LinkCapture.h"
 #include "links/LinkRowFormats.h"
 #include "links/LinkTableOps.h"
 #include "links/Patterns.h"
@@ -18,6 +17,7 @@
 #include "store/FileHelpers.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
+#include "text/TextCapture.h"
 #include "text/TextCleanup.h"
 
 #include <algorithm>
@@ -55,6 +55,12 @@ bool cleansHtml(HtmlMode mode, const Input& input, std::u32string_view text) {
     if (mode == HtmlMode::Always) return true;
     if (mode == HtmlMode::Never) return false;
     return isHtmlFile(input) || text::hasHtmlMarkup(text);
+}
+
+/// The text of a page that goes through the HTML cleanup; any other text as it is, uncopied.
+std::u32string pageToText(HtmlMode mode, const Input& input, std::u32string text) {
+    if (cleansHtml(mode, input, text)) return text::getHtml2Text(text);
+    return text;
 }
 
 /// The preprocessing steps as the common settings run them; a box that does not compile is a
@@ -326,12 +332,14 @@ int runLinks(const Options& o) {
         writer->begin();
     }
     std::vector<Row> kept;
+    links::LinkCaptureSteps steps;
+    steps.before = [&](std::u32string&& text) { return runStage(*runner, std::move(text), preprocess::STAGE_BEFORE); };
+    steps.hooks = std::move(hooks);
     const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string text) {
-        // The dispatcher's path for a capture in link mode.
-        text = runStage(*runner, std::move(text), preprocess::STAGE_BEFORE);
-        if (cleansHtml(o.html, input, text)) text = text::getHtml2Text(text);
-        text = publicMethods::deleteBlankLine(text, 1);
-        links::CompositeResult result = links::getCompositeHits(text, *rules, hooks);
+        // The window's capture in link mode, with the HTML cleanup of a page before extraction.
+        steps.prepare = [&](std::u32string&& t) { return pageToText(o.html, input, std::move(t)); };
+        // The capture's text is done with when the hits come back: its rows are written from those.
+        links::LinkCapture result = links::captureLinks(std::move(text), links::RuleChoice::Composite, *rules, steps);
         // As the program's status line: the rows are kept, but some values may be missing, which
         // the exit status says too.
         if (result.budgetExceeded) {
@@ -340,7 +348,6 @@ int runLinks(const Options& o) {
         }
         const std::u32string file = utf::toU32(input.shown);
         if (writer && writer->streams()) {
-            text = {}; // the capture's text is done with: its rows are written from the hits
             if (!writer->hits(result.hits, file)) {
                 unmappable(input, *out);
                 return false;
@@ -456,17 +463,18 @@ int runText(Options o) {
     int counter = 0;
     const std::u32string separator = text::boxLineBreaks(o.separator);
     const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string captured) {
-        // The dispatcher's path for a capture in text mode, the text box's append included.
-        std::u32string t = runStage(*runner, std::move(captured), preprocess::STAGE_BEFORE);
+        // The window's capture in text mode, then the text box's append.
+        text::TextCaptureSteps steps;
+        steps.before = [&](std::u32string&& t) { return runStage(*runner, std::move(t), preprocess::STAGE_BEFORE); };
         // The cleanup itself passes text without markup by; --html and an .html file clean it all
         // the same, as the program did before that test existed.
+        steps.prepare = [&](std::u32string&& t) { return pageToText(o.html, input, std::move(t)); };
+        steps.after = [&](std::u32string&& t) { return runStage(*runner, std::move(t), preprocess::STAGE_AFTER); };
         text::CleanupOptions cleanup = o.cleanup;
         cleanup.cleanHtml = false;
-        if (cleansHtml(o.html, input, t)) t = text::getHtml2Text(t);
         text::IndexOptions index = o.index;
         index.counter = counter;
-        t = text::takeTextContent(std::move(t), cleanup, o.intercept, index).text;
-        t = runStage(*runner, std::move(t), preprocess::STAGE_AFTER);
+        std::u32string t = text::captureText(std::move(captured), cleanup, o.intercept, index, steps).text;
         if (t.find(U'\r') != std::u32string::npos) t = text::boxLineBreaks(t);
         if (t.empty()) return true;
         // The joiner's pieces depend on the text only through its first character: the plan is made

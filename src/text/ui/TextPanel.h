@@ -38,6 +38,8 @@ public:
     /// Why the last getTextContent skipped interception (a keyword or line length that is not
     /// valid), for the status line; empty when it did not.
     QString interceptWarning() const { return interceptWarning_; }
+    /// The status-line warning for why interception was skipped; empty when it was not.
+    static QString interceptWarningFor(text::InterceptError error);
     /// Appends the text with the chosen joiner; false (nothing appended) for an empty text.
     bool insertTextContent(const QString& text);
     bool insertTextContent(std::u32string text);

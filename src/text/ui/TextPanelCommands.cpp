@@ -90,6 +90,10 @@ std::u32string TextPanel::getTextContent(std::u32string_view captured) {
     return std::move(result.text);
 }
 
+QString TextPanel::interceptWarningFor(text::InterceptError error) {
+    return warningFor(error);
+}
+
 bool TextPanel::insertTextContent(const QString& captured) {
     return insertTextContent(u32(captured));
 }
