@@ -130,9 +130,7 @@ std::filesystem::path defaultTemplate() {
 std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
     std::vector<links::LinkRule> rules;
     if (o.presets) {
-        for (const links::PresetRule& p : links::presetRules())
-            rules.push_back(
-                {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+        for (const links::PresetRule& p : links::presetRules()) rules.push_back(p.rule);
     }
     if (!o.ruleNames.empty() || o.listRules) {
         const std::filesystem::path db = o.db ? pathOf(*o.db) : defaultDb();

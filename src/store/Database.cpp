@@ -65,11 +65,12 @@ void insertPresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& pr
                                       "remarks,sort,note) VALUES (?,?,?,?,?,?,?,?,?,?)",
                                       constant::STR_SCREEN_TABLE);
     std::int64_t sort = 1;
-    for (const ScreenPreset& rule : presets) {
+    for (const ScreenPreset& preset : presets) {
+        const ScreenRule& rule = preset.rule;
         execute(db, sql,
                 {utf::toU8(rule.name), utf::toU8(rule.expression), utf::toU8(rule.extraction), utf::toU8(rule.password),
                  std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
-                 std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)});
+                 std::int64_t{rule.remarks}, sort++, utf::toU8(preset.note)});
     }
     transaction.commit();
 }
@@ -89,15 +90,17 @@ void upgradePresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& c
         for (const auto& release : earlierPresets) {
             for (const ScreenPreset& old : release) {
                 const auto now = std::find_if(current.begin(), current.end(),
-                                              [&](const ScreenPreset& r) { return r.name == old.name; });
+                                              [&](const ScreenPreset& r) { return r.rule.name == old.rule.name; });
                 if (now == current.end()) continue;
+                const ScreenRule& was = old.rule;
+                const ScreenRule& is = now->rule;
                 execute(db, sql,
-                        {utf::toU8(now->expression), utf::toU8(now->extraction), utf::toU8(now->password),
-                         std::int64_t{now->excLocat}, std::int64_t{now->pwLocat}, utf::toU8(now->domain),
-                         std::int64_t{now->remarks}, utf::toU8(now->note), utf::toU8(old.name),
-                         utf::toU8(old.expression), utf::toU8(old.extraction), utf::toU8(old.password),
-                         std::int64_t{old.excLocat}, std::int64_t{old.pwLocat}, utf::toU8(old.domain),
-                         std::int64_t{old.remarks}, utf::toU8(old.note)});
+                        {utf::toU8(is.expression), utf::toU8(is.extraction), utf::toU8(is.password),
+                         std::int64_t{is.excLocat}, std::int64_t{is.pwLocat}, utf::toU8(is.domain),
+                         std::int64_t{is.remarks}, utf::toU8(now->note), utf::toU8(was.name),
+                         utf::toU8(was.expression), utf::toU8(was.extraction), utf::toU8(was.password),
+                         std::int64_t{was.excLocat}, std::int64_t{was.pwLocat}, utf::toU8(was.domain),
+                         std::int64_t{was.remarks}, utf::toU8(old.note)});
             }
         }
         transaction.commit();
