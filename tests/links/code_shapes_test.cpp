@@ -12,8 +12,7 @@ namespace {
 
 LinkRule baidu() {
     for (const auto& p : links::presetRules())
-        if (p.rule.name == U"百度网盘")
-            return p.rule;
+        if (p.rule.name == U"百度网盘") return p.rule;
     throw std::runtime_error("no 百度网盘 preset");
 }
 

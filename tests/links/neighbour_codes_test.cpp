@@ -13,8 +13,7 @@ namespace {
 
 LinkRule preset(std::u32string_view name) {
     for (const auto& p : links::presetRules())
-        if (p.rule.name == name)
-            return p.rule;
+        if (p.rule.name == name) return p.rule;
     throw std::runtime_error("no preset " + utf::toU8(name));
 }
 
