@@ -1,12 +1,9 @@
 #include "links/ui/LinkTableModel.h"
+#include "common/ui/Ucs4.h"
 
-namespace {
+using publicMethods::fromU32;
 
-QString qs(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 LinkTableModel::LinkTableModel(QObject* parent) : RowTableModel(parent) {
     setColumnNames({QStringLiteral("序号"), QStringLiteral("链接"), QStringLiteral("提取码"), QStringLiteral("备注"),
@@ -38,13 +35,13 @@ QString LinkTableModel::cellText(int row, int column) const {
     case 0:
         return QString::number(row + 1);
     case 1:
-        return qs(r.link);
+        return fromU32(r.link);
     case 2:
-        return qs(r.code);
+        return fromU32(r.code);
     case 3:
-        return qs(r.remark);
+        return fromU32(r.remark);
     case 4:
-        return qs(r.type);
+        return fromU32(r.type);
     default:
         return {};
     }
