@@ -2,6 +2,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/Utf.h"
+#include "common/WholeNumber.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -97,10 +98,10 @@ void upgradePresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& c
                 execute(db, sql,
                         {utf::toU8(is.expression), utf::toU8(is.extraction), utf::toU8(is.password),
                          std::int64_t{is.excLocat}, std::int64_t{is.pwLocat}, utf::toU8(is.domain),
-                         std::int64_t{is.remarks}, utf::toU8(now->note), utf::toU8(was.name),
-                         utf::toU8(was.expression), utf::toU8(was.extraction), utf::toU8(was.password),
-                         std::int64_t{was.excLocat}, std::int64_t{was.pwLocat}, utf::toU8(was.domain),
-                         std::int64_t{was.remarks}, utf::toU8(old.note)});
+                         std::int64_t{is.remarks}, utf::toU8(now->note), utf::toU8(was.name), utf::toU8(was.expression),
+                         utf::toU8(was.extraction), utf::toU8(was.password), std::int64_t{was.excLocat},
+                         std::int64_t{was.pwLocat}, utf::toU8(was.domain), std::int64_t{was.remarks},
+                         utf::toU8(old.note)});
             }
         }
         transaction.commit();
@@ -149,17 +150,7 @@ std::optional<std::int64_t> dbInt(const DbValue& value) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
     const auto* s = std::get_if<std::string>(&value);
     if (!s) return std::nullopt;
-    std::string_view text(*s);
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int64_t out = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return out;
+    return numbers::parseWhole<std::int64_t>(*s);
 }
 
 Connection::Connection(std::unique_ptr<SQLite::Database> db) : db_(std::move(db)) {}
