@@ -1,4 +1,5 @@
 #include "common/ui/Status.h"
+
 #include "common/ui/Ucs4.h"
 
 #include <QPixmap>

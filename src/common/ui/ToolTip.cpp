@@ -1,7 +1,7 @@
 #include "common/ui/ToolTip.h"
-#include "common/ui/Ucs4.h"
 
 #include "common/ui/Status.h"
+#include "common/ui/Ucs4.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "links/ui/HyperlinkEditor.h"
-#include "common/ui/Ucs4.h"
 
 #include "common/ui/Dialogs.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -1,13 +1,16 @@
 #include "links/ui/LinkTableModel.h"
+
+#include "common/constant.h"
 #include "common/ui/Ucs4.h"
 
 using publicMethods::fromU32;
 
-namespace {} // namespace
-
 LinkTableModel::LinkTableModel(QObject* parent) : RowTableModel(parent) {
-    setColumnNames({QStringLiteral("序号"), QStringLiteral("链接"), QStringLiteral("提取码"), QStringLiteral("备注"),
-                    QStringLiteral("类型")});
+    // the workbook's titles: the table exports as it is shown
+    QStringList names;
+    for (const std::u32string_view title : constant::LIST_STR_EXCEL_TITLES)
+        names.append(fromU32(title));
+    setColumnNames(names);
 }
 
 int LinkTableModel::rowCount(const QModelIndex& parent) const {

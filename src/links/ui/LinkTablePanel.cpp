@@ -1,11 +1,11 @@
 #include "links/ui/LinkTablePanel.h"
-#include "common/ui/Ucs4.h"
 
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/SystemOpen.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/LinkTableOps.h"
 #include "links/ui/HyperlinkEditor.h"
 #include "links/ui/LinkExport.h"

@@ -1,11 +1,11 @@
 #include "links/ui/RulePanel.h"
-#include "common/ui/Ucs4.h"
 
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/CompositeLayout.h"
 #include "links/Patterns.h"
 #include "links/RuleStore.h"

@@ -1,10 +1,10 @@
 #include "links/ui/ScreenEditer.h"
-#include "common/ui/Ucs4.h"
 
 #include "common/constant.h"
 #include "common/ui/Dialogs.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/ui/ScreenManager.h"
 
 #include <QComboBox>

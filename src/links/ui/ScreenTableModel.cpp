@@ -1,11 +1,9 @@
 #include "links/ui/ScreenTableModel.h"
-#include "common/ui/Ucs4.h"
 
+#include "common/ui/Ucs4.h"
 #include "links/LinkTableOps.h"
 
 using publicMethods::fromU32;
-
-namespace {} // namespace
 
 ScreenTableModel::ScreenTableModel(QObject* parent) : RowTableModel(parent) {}
 

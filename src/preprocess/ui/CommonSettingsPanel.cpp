@@ -1,9 +1,9 @@
 #include "preprocess/ui/CommonSettingsPanel.h"
-#include "common/ui/Ucs4.h"
 
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "preprocess/Histories.h"
 
 #include <QCheckBox>

@@ -1,5 +1,4 @@
 #include "text/ui/TextPanel.h"
-#include "common/ui/Ucs4.h"
 
 #include "clipboard/ClipboardBackend.h"
 #include "common/Regex.h"
@@ -7,6 +6,7 @@
 #include "common/ui/AppContext.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
 #include "text/ui/HeldTextLayout.h"
