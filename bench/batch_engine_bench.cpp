@@ -51,7 +51,7 @@ Data load(const std::string& which) {
 std::vector<links::LinkRule> presets() {
     std::vector<links::LinkRule> rules;
     for (const links::PresetRule& p : links::presetRules())
-        rules.push_back({p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+        rules.push_back(p.rule);
     return rules;
 }
 

@@ -18,10 +18,6 @@
 
 namespace {
 
-links::LinkRule ruleOf(const links::PresetRule& p) {
-    return {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks};
-}
-
 // A link each preset finds, keyed by preset name; the generic address rule takes any https link.
 std::u32string sampleLink(const std::u32string& name) {
     if (name == U"百度网盘") return U"https://pan.baidu.com/s/1QrStUvWxYz123";
@@ -48,17 +44,16 @@ std::u32string run(int kind, size_t length) {
 // Args: preset index, kind (0 Chinese, 1 "a", 2 hex), length, with a link (0/1).
 void BM_Run(benchmark::State& state) {
     const auto presets = links::presetRules();
-    const auto& preset = presets.at(static_cast<size_t>(state.range(0)));
+    const links::LinkRule& rule = presets.at(static_cast<size_t>(state.range(0))).rule;
     std::u32string text = run(static_cast<int>(state.range(1)), static_cast<size_t>(state.range(2)));
-    if (state.range(3)) text += sampleLink(preset.name) + U" 提取码：ab12";
-    const links::LinkRule rule = ruleOf(preset);
+    if (state.range(3)) text += sampleLink(rule.name) + U" 提取码：ab12";
     size_t hits = 0;
     for (auto _ : state) {
         const auto found = links::getHyperlinksInfo(text, rule);
         hits = found.size();
         benchmark::DoNotOptimize(found.data());
     }
-    state.SetLabel(utf::toU8(preset.name));
+    state.SetLabel(utf::toU8(rule.name));
     state.counters["hits"] = static_cast<double>(hits);
 }
 
@@ -75,7 +70,7 @@ void runArgs(benchmark::internal::Benchmark* b) {
 void BM_AllPresets(benchmark::State& state) {
     std::vector<links::LinkRule> rules;
     for (const auto& p : links::presetRules())
-        rules.push_back(ruleOf(p));
+        rules.push_back(p.rule);
     std::u32string text = run(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
     text += U" https://pan.baidu.com/s/1QrStUvWxYz123 提取码：ab12";
     for (auto _ : state) {

@@ -31,7 +31,7 @@ std::u32string sheet(size_t rows, bool markdown) {
 void BM_Sheet(benchmark::State& state) {
     std::vector<links::LinkRule> rules;
     for (const auto& p : links::presetRules())
-        rules.push_back({p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+        rules.push_back(p.rule);
     const std::u32string text = sheet(static_cast<size_t>(state.range(0)), state.range(1) != 0);
     size_t hits = 0;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/constant.h"
+#include "common/ui/Ucs4.h"
 #include "links/PresetRules.h"
 #include "links/ui/LinkTablePanel.h"
 #include "links/ui/RulePanel.h"
@@ -41,7 +42,7 @@ void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
     state.listFilterCodes.clear();
     state.listFilterModel.clear();
     for (const auto& e : s.filterHistory) {
-        state.listFilterCodes.append(QString::fromStdU32String(e.code));
+        state.listFilterCodes.append(publicMethods::fromU32(e.code));
         state.listFilterModel.append(e.model);
     }
     state.listFinds.clear();
@@ -49,8 +50,8 @@ void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
     state.listRegs.clear();
     state.listCases.clear();
     for (const auto& e : s.replaceHistory) {
-        state.listFinds.append(QString::fromStdU32String(e.find));
-        state.listReplaces.append(QString::fromStdU32String(e.replace));
+        state.listFinds.append(publicMethods::fromU32(e.find));
+        state.listReplaces.append(publicMethods::fromU32(e.replace));
         state.listRegs.append(e.regular);
         state.listCases.append(e.matchCase);
     }
@@ -60,7 +61,7 @@ void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
     state.listScreenNames.clear();
     for (const auto& rule : loaded.rules) {
         state.listIds.append(rule.id);
-        state.listScreenNames.append(QString::fromStdU32String(rule.name));
+        state.listScreenNames.append(publicMethods::fromU32(rule.name));
     }
     state.listIds.append(0);
     state.listScreenNames.append(QString::fromUtf8(constant::STR_CUSTOM_SCREEN.data(),
@@ -85,12 +86,13 @@ settings::StoredSettings storedFrom(const AppState& state) {
     s.intConnectModel = state.intConnectModel;
     const qsizetype filters = std::min(state.listFilterCodes.size(), state.listFilterModel.size());
     for (qsizetype i = 0; i < filters; ++i)
-        s.filterHistory.push_back({state.listFilterCodes[i].toStdU32String(), state.listFilterModel[i]});
+        s.filterHistory.push_back({publicMethods::toU32(state.listFilterCodes[i]), state.listFilterModel[i]});
     const qsizetype replaces =
         std::min({state.listFinds.size(), state.listReplaces.size(), state.listRegs.size(), state.listCases.size()});
     for (qsizetype i = 0; i < replaces; ++i)
-        s.replaceHistory.push_back({state.listFinds[i].toStdU32String(), state.listReplaces[i].toStdU32String(),
-                                    state.listRegs[i], state.listCases[i]});
+        s.replaceHistory.push_back({publicMethods::toU32(state.listFinds[i]),
+                                    publicMethods::toU32(state.listReplaces[i]), state.listRegs[i],
+                                    state.listCases[i]});
     return s;
 }
 

@@ -137,8 +137,7 @@ std::optional<std::vector<links::LinkRule>> selectedRules(const Options& o) {
     std::vector<links::LinkRule> rules;
     if (o.presets) {
         for (const links::PresetRule& p : links::presetRules())
-            rules.push_back(
-                {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+            rules.push_back(p.rule);
     }
     if (!o.ruleNames.empty() || o.listRules) {
         const std::filesystem::path db = o.db ? pathOf(*o.db) : defaultDb();
@@ -395,10 +394,7 @@ int runLinks(const Options& o) {
     case LinkFormat::Xlsx: {
         bool written = false;
         if (records.empty())
-            written = publicMethods::writeExcelDocument(
-                pathOf(*o.output),
-                std::vector<std::vector<std::u32string>>{{U"序号", U"链接", U"提取码", U"备注", U"类型"}},
-                {5, 50, 7, 30, 15});
+            written = links::writeLinkWorkbook(pathOf(*o.output), records);
         else
             written = static_cast<bool>(links::exportExcelFile(pathOf(*o.output), records));
         if (!written) {

@@ -56,9 +56,8 @@ inline size_t decodeOne(std::string_view bytes, size_t i, char32_t& cp) {
     return len;
 }
 
-} // namespace
-
-std::u32string toU32(std::string_view utf8) {
+// UTF-8 to UTF-32; each byte that opens no well-formed sequence becomes U+FFFD, or nothing.
+std::u32string decode(std::string_view utf8, bool dropInvalid) {
     // Sized for the characters, not the bytes: a text in Chinese would otherwise take four times
     // its own size for as long as it lives. Every character of valid UTF-8 opens with a byte that
     // is no continuation byte; invalid input, one character per byte at worst, makes room as it goes.
@@ -83,8 +82,8 @@ std::u32string toU32(std::string_view utf8) {
         }
         char32_t cp;
         const size_t len = decodeOne(utf8, i, cp);
-        if (len == 0) {
-            *dst++ = kReplacement;
+        if (len == 0) { // a following lead byte starts afresh
+            if (!dropInvalid) *dst++ = kReplacement;
             ++i;
         } else {
             *dst++ = cp;
@@ -93,6 +92,16 @@ std::u32string toU32(std::string_view utf8) {
     }
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
+}
+
+} // namespace
+
+std::u32string toU32(std::string_view utf8) {
+    return decode(utf8, false);
+}
+
+std::u32string toU32Dropping(std::string_view utf8) {
+    return decode(utf8, true);
 }
 
 std::string toU8(std::u32string_view text) {

@@ -9,6 +9,8 @@ namespace utf {
 
 /// UTF-8 to UTF-32; each invalid byte sequence becomes U+FFFD.
 std::u32string toU32(std::string_view utf8);
+/// UTF-8 to UTF-32 keeping only the well-formed sequences: each invalid byte is dropped.
+std::u32string toU32Dropping(std::string_view utf8);
 /// UTF-32 to UTF-8; code points that are not valid scalar values become U+FFFD.
 std::string toU8(std::u32string_view text);
 /// True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).

@@ -165,8 +165,7 @@ bool writeExcelDocument(const std::filesystem::path& path, const std::vector<std
 
 namespace links {
 
-bool saveExcelFile(const std::filesystem::path& path, std::span<const LinkRecord> records) {
-    if (records.empty()) return true;
+bool writeLinkWorkbook(const std::filesystem::path& path, std::span<const LinkRecord> records) {
     std::u32string number;
     const std::vector<double> widths(constant::LIST_INT_EXCEL_WIDTHS.begin(), constant::LIST_INT_EXCEL_WIDTHS.end());
     return publicMethods::writeExcelDocument(
@@ -183,6 +182,10 @@ bool saveExcelFile(const std::filesystem::path& path, std::span<const LinkRecord
             cells = {number, record.link, record.code, record.remark, record.type};
         },
         widths);
+}
+
+bool saveExcelFile(const std::filesystem::path& path, std::span<const LinkRecord> records) {
+    return records.empty() || writeLinkWorkbook(path, records);
 }
 
 } // namespace links

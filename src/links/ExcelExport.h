@@ -29,8 +29,11 @@ bool writeExcelDocument(const std::filesystem::path& path, const std::vector<std
 
 namespace links {
 
-/// The link table as a workbook: the title row, then the records with their numbers. An empty
-/// table writes nothing and counts as done.
+/// The link table as a workbook: the title row, then the records with their numbers (no records:
+/// the title row alone).
+bool writeLinkWorkbook(const std::filesystem::path& path, std::span<const LinkRecord> records);
+
+/// The same, except that an empty table writes nothing and counts as done.
 bool saveExcelFile(const std::filesystem::path& path, std::span<const LinkRecord> records);
 
 } // namespace links

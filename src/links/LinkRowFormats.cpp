@@ -60,8 +60,8 @@ std::u32string line(const std::array<std::u32string_view, 6>& cells, char32_t se
     return out;
 }
 
-std::array<std::u32string_view, 6> titles() {
-    return {kRowTitles[0], kRowTitles[1], kRowTitles[2], kRowTitles[3], kRowTitles[4], kRowTitles[5]};
+const std::array<std::u32string_view, 6>& titles() {
+    return kRowTitles;
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // JSON. Each row carries the record's number and, after the table's five fields, the name of the
 // file the link was found in.
 
+#include "common/constant.h"
 #include "links/LinkRecord.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,7 +14,9 @@
 namespace links {
 
 /// The column titles of a row, in order: the table's five and "文件" (file).
-inline constexpr std::u32string_view kRowTitles[] = {U"序号", U"链接", U"提取码", U"备注", U"类型", U"文件"};
+inline constexpr std::array<std::u32string_view, 6> kRowTitles = {
+    constant::LIST_STR_EXCEL_TITLES[0], constant::LIST_STR_EXCEL_TITLES[1], constant::LIST_STR_EXCEL_TITLES[2],
+    constant::LIST_STR_EXCEL_TITLES[3], constant::LIST_STR_EXCEL_TITLES[4], U"文件"};
 
 /// One tab-separated line, ending with a line feed. Backslash, tab, line feed and carriage return
 /// inside a field are written as \\, \t, \n and \r, so every record is exactly one line.

@@ -21,14 +21,8 @@ constexpr std::u32string_view kSecondPassword =
 
 PresetRule drive(std::u32string_view name, std::u32string_view expression, std::u32string_view domain,
                  std::u32string_view extraction, std::u32string_view password, std::u32string_view note) {
-    return {std::u32string(name),
-            std::u32string(expression),
-            std::u32string(domain),
-            std::u32string(extraction),
-            std::u32string(password),
-            0,
-            0,
-            0,
+    return {{std::u32string(name), std::u32string(expression), std::u32string(domain), std::u32string(extraction),
+             std::u32string(password), 0, 0, 0},
             std::u32string(note)};
 }
 
@@ -61,10 +55,12 @@ std::vector<PresetRule> presetRules() {
               U"(?:https?://)?(?:www\\.)?123(?:pan|684|865|912)\\.(?:com|cn)/s/[-0-9A-Za-z_]+(?:\\.html)?"
               U"(?:[?&]pwd=[0-9A-Za-z]+)?",
               U"", kCode, kPassword, U"123云盘（123pan.com 及备用域名）的分享链接，可省略 https://。"),
-        {U"磁力链接", U"magnet:\\?xt=urn:btih:[0-9A-Za-z]{32,40}(?:&[-0-9A-Za-z_.~%=+:/]+){0,}", U"", U"",
-         std::u32string(kPassword), 0, 0, 1, U"磁力链接 magnet:?xt=urn:btih:…，含 &dn=、&tr= 参数；备注取前一行。"},
-        {U"电驴链接", U"ed2k://\\|file\\|[^|\\r\\n]+\\|\\d+\\|[0-9A-Fa-f]{32}\\|(?:[^|\\s]+\\|){0,}/", U"", U"",
-         std::u32string(kPassword), 0, 0, 1, U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取前一行。"},
+        {{U"磁力链接", U"magnet:\\?xt=urn:btih:[0-9A-Za-z]{32,40}(?:&[-0-9A-Za-z_.~%=+:/]+){0,}", U"", U"",
+          std::u32string(kPassword), 0, 0, 1},
+         U"磁力链接 magnet:?xt=urn:btih:…，含 &dn=、&tr= 参数；备注取前一行。"},
+        {{U"电驴链接", U"ed2k://\\|file\\|[^|\\r\\n]+\\|\\d+\\|[0-9A-Fa-f]{32}\\|(?:[^|\\s]+\\|){0,}/", U"", U"",
+          std::u32string(kPassword), 0, 0, 1},
+         U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取前一行。"},
         drive(U"网址链接",
               U"https?://(?:[-0-9A-Za-z_.~%/?#=+:@!$]|&(?![A-Za-z]{2,8};|#[0-9]{2,5};)){0,}[-0-9A-Za-z_~%/=+@$]", U"",
               kCode, kPassword, U"任意 http、https 网址，遇中文、空白、括号或句末标点即止；“密码”也作提取码。"),
@@ -74,9 +70,9 @@ std::vector<PresetRule> presetRules() {
 std::vector<std::vector<PresetRule>> earlierPresetRules() {
     // The second release's presets differ from today's in their keywords alone.
     std::vector<PresetRule> second = presetRules();
-    for (PresetRule& rule : second) {
-        if (rule.extraction == kCode) rule.extraction = kSecondCode;
-        if (rule.password == kPassword) rule.password = kSecondPassword;
+    for (PresetRule& preset : second) {
+        if (preset.rule.extraction == kCode) preset.rule.extraction = kSecondCode;
+        if (preset.rule.password == kPassword) preset.rule.password = kSecondPassword;
     }
     // The first release's presets, exactly as it stored them.
     constexpr std::u32string_view code = U"提取码|提取密码|访问码|分享码";
@@ -99,10 +95,12 @@ std::vector<std::vector<PresetRule>> earlierPresetRules() {
               U"迅雷云盘 pan.xunlei.com/s/…，链接里 ?pwd= 的提取码会自动取出。"),
         drive(U"123云盘", U"https://www\\.123(?:pan|684|865|912)\\.com/s/[-0-9A-Za-z_]+(?:\\?pwd=[0-9A-Za-z]+)?", U"",
               code, password, U"123云盘（123pan.com 及备用域名）的分享链接，须带 https://。"),
-        {U"磁力链接", U"magnet:\\?xt=urn:btih:[0-9A-Za-z]{32,40}(?:&[-0-9A-Za-z_.~%=+:/]+){0,}", U"", U"",
-         std::u32string(password), 0, 0, 1, U"磁力链接 magnet:?xt=urn:btih:…，含 &dn=、&tr= 参数；备注取前一行。"},
-        {U"电驴链接", U"ed2k://\\|file\\|[^|\\r\\n]+\\|\\d+\\|[0-9A-Fa-f]{32}\\|(?:[^|\\s]+\\|){0,}/", U"", U"",
-         std::u32string(password), 0, 0, 1, U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取前一行。"},
+        {{U"磁力链接", U"magnet:\\?xt=urn:btih:[0-9A-Za-z]{32,40}(?:&[-0-9A-Za-z_.~%=+:/]+){0,}", U"", U"",
+          std::u32string(password), 0, 0, 1},
+         U"磁力链接 magnet:?xt=urn:btih:…，含 &dn=、&tr= 参数；备注取前一行。"},
+        {{U"电驴链接", U"ed2k://\\|file\\|[^|\\r\\n]+\\|\\d+\\|[0-9A-Fa-f]{32}\\|(?:[^|\\s]+\\|){0,}/", U"", U"",
+          std::u32string(password), 0, 0, 1},
+         U"电驴链接 ed2k://|file|文件名|大小|哈希|/；备注取前一行。"},
         drive(U"网址链接", U"https?://[-0-9A-Za-z_.~%/?#=&+:@!$]+", U"", codeOrPassword, password,
               U"任意 http、https 网址，遇中文、空白或括号即止；“密码”也作提取码。"),
     };

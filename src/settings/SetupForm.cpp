@@ -1,5 +1,6 @@
 #include "settings/SetupForm.h"
 
+#include "common/WholeNumber.h"
 #include "common/constant.h"
 
 #include <algorithm>
@@ -37,10 +38,8 @@ std::optional<int> clampWholeNumber(std::string_view text, int lo, int hi) {
     int value = 0;
     if (parseInt(text, value)) return std::clamp(value, lo, hi);
     // A whole number too long for an int is still a number: it lies beyond one end of the range.
-    const size_t first = text.find_first_not_of(" \t\n\r\f\v");
-    const size_t last = text.find_last_not_of(" \t\n\r\f\v");
-    if (first == std::string_view::npos) return std::nullopt;
-    std::string_view digits = text.substr(first, last - first + 1);
+    std::string_view digits = numbers::trimBlanks(text);
+    if (digits.empty()) return std::nullopt;
     const bool negative = digits.front() == '-';
     if (negative || digits.front() == '+') digits.remove_prefix(1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/Utf.h"
+#include "common/WholeNumber.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -65,11 +66,12 @@ void insertPresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& pr
                                       "remarks,sort,note) VALUES (?,?,?,?,?,?,?,?,?,?)",
                                       constant::STR_SCREEN_TABLE);
     std::int64_t sort = 1;
-    for (const ScreenPreset& rule : presets) {
+    for (const ScreenPreset& preset : presets) {
+        const ScreenRule& rule = preset.rule;
         execute(db, sql,
                 {utf::toU8(rule.name), utf::toU8(rule.expression), utf::toU8(rule.extraction), utf::toU8(rule.password),
                  std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
-                 std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)});
+                 std::int64_t{rule.remarks}, sort++, utf::toU8(preset.note)});
     }
     transaction.commit();
 }
@@ -89,15 +91,17 @@ void upgradePresetRules(SQLite::Database& db, const std::vector<ScreenPreset>& c
         for (const auto& release : earlierPresets) {
             for (const ScreenPreset& old : release) {
                 const auto now = std::find_if(current.begin(), current.end(),
-                                              [&](const ScreenPreset& r) { return r.name == old.name; });
+                                              [&](const ScreenPreset& r) { return r.rule.name == old.rule.name; });
                 if (now == current.end()) continue;
+                const ScreenRule& was = old.rule;
+                const ScreenRule& is = now->rule;
                 execute(db, sql,
-                        {utf::toU8(now->expression), utf::toU8(now->extraction), utf::toU8(now->password),
-                         std::int64_t{now->excLocat}, std::int64_t{now->pwLocat}, utf::toU8(now->domain),
-                         std::int64_t{now->remarks}, utf::toU8(now->note), utf::toU8(old.name),
-                         utf::toU8(old.expression), utf::toU8(old.extraction), utf::toU8(old.password),
-                         std::int64_t{old.excLocat}, std::int64_t{old.pwLocat}, utf::toU8(old.domain),
-                         std::int64_t{old.remarks}, utf::toU8(old.note)});
+                        {utf::toU8(is.expression), utf::toU8(is.extraction), utf::toU8(is.password),
+                         std::int64_t{is.excLocat}, std::int64_t{is.pwLocat}, utf::toU8(is.domain),
+                         std::int64_t{is.remarks}, utf::toU8(now->note), utf::toU8(was.name), utf::toU8(was.expression),
+                         utf::toU8(was.extraction), utf::toU8(was.password), std::int64_t{was.excLocat},
+                         std::int64_t{was.pwLocat}, utf::toU8(was.domain), std::int64_t{was.remarks},
+                         utf::toU8(old.note)});
             }
         }
         transaction.commit();
@@ -146,17 +150,7 @@ std::optional<std::int64_t> dbInt(const DbValue& value) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
     const auto* s = std::get_if<std::string>(&value);
     if (!s) return std::nullopt;
-    std::string_view text(*s);
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int64_t out = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return out;
+    return numbers::parseWhole<std::int64_t>(*s);
 }
 
 Connection::Connection(std::unique_ptr<SQLite::Database> db) : db_(std::move(db)) {}

@@ -50,46 +50,6 @@ bool isUtf8Name(std::string_view encoding) {
     return foldedName(encoding) == "UTF8";
 }
 
-/// The valid UTF-8 sequences of the bytes; every other byte is dropped.
-std::u32string decodeUtf8Dropping(std::string_view bytes) {
-    std::u32string out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        char32_t cp = 0, min = 0;
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2, cp = b & 0x1F, min = 0x80;
-        else if (b >= 0xE0 && b <= 0xEF)
-            len = 3, cp = b & 0x0F, min = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4)
-            len = 4, cp = b & 0x07, min = 0x10000;
-        bool good = len != 0 && i + len <= n;
-        for (size_t k = 1; good && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                good = false;
-            else
-                cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (good && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) good = false;
-        if (!good) {
-            ++i; // drop this byte; a following lead byte starts afresh
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
 /// The text with every CR LF and lone CR turned into a line feed, in its own storage (a decoded
 /// file is the largest thing a run holds, so it is never held twice), then handed back.
 std::u32string normaliseLineBreaks(std::u32string& text) {
@@ -385,7 +345,7 @@ DecodedText decodeText(std::string_view bytes, std::string_view encoding) {
         return result;
     }
     result.fits = false;
-    result.text = decodeUtf8Dropping(bytes);
+    result.text = utf::toU32Dropping(bytes);
     if (!result.text.empty() && result.text.front() == U'\uFEFF') result.text.erase(0, 1);
     return result;
 }

@@ -1,9 +1,9 @@
 #include "store/Setup.h"
 
 #include "common/Utf.h"
+#include "common/WholeNumber.h"
 #include "common/constant.h"
 
-#include <charconv>
 #include <map>
 
 namespace settings {
@@ -51,19 +51,9 @@ std::string numbered(const char* word, int n) {
 } // namespace
 
 bool parseInt(std::string_view text, int& out) {
-    // Python-style int(): blanks around the digits, an optional sign.
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
+    const std::optional<int> value = numbers::parseWhole<int>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 StoredSettings loadSettings(const std::vector<SetupRow>& rows) {

@@ -180,7 +180,7 @@ TEST_F(BatchTest, ListsTheRulesOfTheDatabase) {
     // the presets in their order
     std::string expected = "测试盘\n另一盘\n";
     for (const links::PresetRule& p : links::presetRules())
-        expected += utf::toU8(p.name) + "\n";
+        expected += utf::toU8(p.rule.name) + "\n";
     EXPECT_EQ(r.out, expected);
 }
 

@@ -1,4 +1,4 @@
-// UTF-8 into code points: valid text exactly, invalid bytes as U+FFFD each, however many there are.
+// UTF-8 into code points: valid text exactly, invalid bytes as U+FFFD each (or left out), however many there are.
 
 #include "common/Utf.h"
 
@@ -24,8 +24,13 @@ TEST(Utf8Decode, EveryByteSequenceGivesItsCharacters) {
          U"\uFFFD\uFFFDb"},                      // an overlong form
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(utf::toU32(c.bytes), c.text) << c.bytes.size();
+        // the dropping form leaves out exactly the bytes that become U+FFFD
+        std::u32string kept = c.text;
+        std::erase(kept, U'\uFFFD');
+        EXPECT_EQ(utf::toU32Dropping(c.bytes), kept) << c.bytes.size();
+    }
 }
 
 } // namespace

@@ -12,8 +12,7 @@ namespace {
 
 LinkRule baidu() {
     for (const auto& p : links::presetRules())
-        if (p.name == U"百度网盘")
-            return {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks};
+        if (p.rule.name == U"百度网盘") return p.rule;
     throw std::runtime_error("no 百度网盘 preset");
 }
 

@@ -173,10 +173,6 @@ std::set<std::pair<std::string, std::string>> loadExpectedFailures() {
     return out;
 }
 
-LinkRule toRule(const links::PresetRule& p) {
-    return {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks};
-}
-
 bool startsWith(std::u32string_view s, std::u32string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
@@ -311,8 +307,8 @@ std::vector<CorpusRun> runs() {
     std::vector<CorpusRun> out;
     CorpusRun all{kAll, {}};
     for (const auto& p : links::presetRules()) {
-        all.rules.push_back(toRule(p));
-        out.push_back({u8(p.name), {toRule(p)}});
+        all.rules.push_back(p.rule);
+        out.push_back({u8(p.rule.name), {p.rule}});
     }
     out.insert(out.begin(), std::move(all));
     return out;

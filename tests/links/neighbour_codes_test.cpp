@@ -13,15 +13,14 @@ namespace {
 
 LinkRule preset(std::u32string_view name) {
     for (const auto& p : links::presetRules())
-        if (p.name == name)
-            return {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks};
+        if (p.rule.name == name) return p.rule;
     throw std::runtime_error("no preset " + utf::toU8(name));
 }
 
 std::vector<LinkRule> allPresets() {
     std::vector<LinkRule> rules;
     for (const auto& p : links::presetRules())
-        rules.push_back(preset(p.name));
+        rules.push_back(p.rule);
     return rules;
 }
 

@@ -19,7 +19,7 @@ namespace {
 std::vector<LinkRule> allPresets() {
     std::vector<LinkRule> rules;
     for (const auto& p : links::presetRules())
-        rules.push_back({p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks});
+        rules.push_back(p.rule);
     return rules;
 }
 

@@ -13,14 +13,10 @@ using links::PresetRule;
 
 namespace {
 
-LinkRule toRule(const PresetRule& p) {
-    return {p.name, p.expression, p.domain, p.extraction, p.password, p.excLocat, p.pwLocat, p.remarks};
-}
-
 const PresetRule& preset(std::u32string_view name) {
     static const auto all = links::presetRules();
     for (const auto& p : all)
-        if (p.name == name) return p;
+        if (p.rule.name == name) return p;
     throw std::runtime_error("no preset " + utf::toU8(name));
 }
 
@@ -45,11 +41,12 @@ TEST(PresetRules, AreWellFormed) {
     const auto all = links::presetRules();
     ASSERT_FALSE(all.empty());
     std::set<std::u32string> names;
-    for (const auto& p : all) {
+    for (const auto& entry : all) {
+        const LinkRule& p = entry.rule;
         EXPECT_TRUE(names.insert(p.name).second) << u8(p.name);
         EXPECT_TRUE(publicMethods::isCorrectRegular(publicMethods::convertExpression(p.expression))) << u8(p.name);
-        EXPECT_TRUE(links::ruleCompiles(toRule(p))) << u8(p.name);
-        EXPECT_FALSE(p.note.empty()) << u8(p.name);
+        EXPECT_TRUE(links::ruleCompiles(p)) << u8(p.name);
+        EXPECT_FALSE(entry.note.empty()) << u8(p.name);
         // presets spell their tails with exact classes; a "*" would become the wildcard
         EXPECT_EQ(p.expression.find(U'*'), std::u32string::npos) << u8(p.name);
         if (!p.domain.empty()) EXPECT_EQ(publicMethods::rectifyDomain(p.domain), p.domain) << u8(p.name);
@@ -136,7 +133,7 @@ TEST(PresetRules, FindLinksInRealisticPosts) {
          {{U"https://h.test/download?id=7&lang=zh", U"open", U"解压密码：zip1"}}},
     };
     for (const Post& p : posts) {
-        const auto hits = links::getHyperlinksInfo(p.text, toRule(preset(p.rule)));
+        const auto hits = links::getHyperlinksInfo(p.text, preset(p.rule).rule);
         ASSERT_EQ(hits.size(), p.want.size()) << p.what;
         for (size_t i = 0; i < hits.size(); ++i) {
             EXPECT_EQ(u8(hits[i].link), u8(p.want[i].link)) << p.what;
@@ -169,7 +166,7 @@ TEST(PresetRules, LinkTailsStopWherePostsPutPunctuation) {
     for (const auto& [name, written, want] : links) {
         for (const auto& tail : after) {
             const std::u32string text = U"链接：" + written + tail + U"下一句";
-            const auto hits = links::getHyperlinksInfo(text, toRule(preset(name)));
+            const auto hits = links::getHyperlinksInfo(text, preset(name).rule);
             ASSERT_EQ(hits.size(), 1u) << u8(text);
             EXPECT_EQ(u8(hits[0].link), u8(want)) << u8(text);
         }
@@ -177,11 +174,12 @@ TEST(PresetRules, LinkTailsStopWherePostsPutPunctuation) {
 }
 
 TEST(PresetRules, DrivesTakeEnglishAndPlainPasswordKeywords) {
-    for (const auto& p : links::presetRules()) {
+    for (const auto& entry : links::presetRules()) {
+        const LinkRule& p = entry.rule;
         if (p.extraction.empty()) continue; // magnet and ed2k links carry no code
         for (const std::u32string keyword :
              {U"密码: ", U"Extraction code: ", U"Access code：", U"Password: ", U"pwd: "}) {
-            LinkRule rule = toRule(p);
+            LinkRule rule = p;
             rule.expression = U"https://h.test/s/[0-9a-z]+"; // the keywords, not the host, are under test
             rule.domain.clear();
             const auto hits = links::getHyperlinksInfo(U"https://h.test/s/1 " + keyword + U"ab12 解压密码：zz", rule);

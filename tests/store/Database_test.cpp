@@ -29,8 +29,8 @@ void insertRule(const std::string& name, std::optional<std::int64_t> sort) {
 
 std::vector<std::u32string> presetNames() {
     std::vector<std::u32string> names;
-    for (const auto& rule : links::presetRules())
-        names.push_back(rule.name);
+    for (const auto& preset : links::presetRules())
+        names.push_back(preset.rule.name);
     return names;
 }
 
@@ -226,14 +226,15 @@ TEST(Database, UntouchedEarlierPresetsTakeTheCurrentVersion) {
         // A database as an earlier release left it, with one preset the user has edited since.
         ASSERT_TRUE(setDatabFromSQL("DELETE FROM screen"));
         std::int64_t sort = 1;
-        for (const auto& rule : release) {
+        for (const auto& preset : release) {
+            const auto& rule = preset.rule;
             const std::string extraction = rule.name == U"夸克网盘" ? "我的口令" : utf::toU8(rule.extraction);
             ASSERT_TRUE(setDatabFromSQL(
                 "INSERT INTO screen (name,expression,extraction,password,excLocat,pwLocat,domain,remarks,sort,note) "
                 "VALUES (?,?,?,?,?,?,?,?,?,?)",
                 {utf::toU8(rule.name), utf::toU8(rule.expression), extraction, utf::toU8(rule.password),
                  std::int64_t{rule.excLocat}, std::int64_t{rule.pwLocat}, utf::toU8(rule.domain),
-                 std::int64_t{rule.remarks}, sort++, utf::toU8(rule.note)}));
+                 std::int64_t{rule.remarks}, sort++, utf::toU8(preset.note)}));
         }
         ASSERT_FALSE(initDatabase(links::presetRules(), links::earlierPresetRules()));
         // a second start changes nothing more
@@ -243,18 +244,18 @@ TEST(Database, UntouchedEarlierPresetsTakeTheCurrentVersion) {
         for (const DbRow& row : rows.rows) {
             const std::u32string name = utf::toU32(dbText(row[0]));
             for (const auto& now : links::presetRules()) {
-                if (now.name != name) continue;
+                if (now.rule.name != name) continue;
                 if (name == U"夸克网盘") {
                     // an edited rule is left as it is
                     const auto old = std::find_if(release.begin(), release.end(),
-                                                  [](const auto& r) { return r.name == U"夸克网盘"; });
+                                                  [](const auto& r) { return r.rule.name == U"夸克网盘"; });
                     ASSERT_NE(old, release.end());
                     EXPECT_EQ(dbText(row[2]), "我的口令");
-                    EXPECT_EQ(utf::toU32(dbText(row[1])), old->expression);
+                    EXPECT_EQ(utf::toU32(dbText(row[1])), old->rule.expression);
                 } else {
-                    EXPECT_EQ(utf::toU32(dbText(row[1])), now.expression) << utf::toU8(name);
-                    EXPECT_EQ(utf::toU32(dbText(row[2])), now.extraction) << utf::toU8(name);
-                    EXPECT_EQ(utf::toU32(dbText(row[3])), now.password) << utf::toU8(name);
+                    EXPECT_EQ(utf::toU32(dbText(row[1])), now.rule.expression) << utf::toU8(name);
+                    EXPECT_EQ(utf::toU32(dbText(row[2])), now.rule.extraction) << utf::toU8(name);
+                    EXPECT_EQ(utf::toU32(dbText(row[3])), now.rule.password) << utf::toU8(name);
                     EXPECT_EQ(utf::toU32(dbText(row[5])), now.note) << utf::toU8(name);
                 }
             }

@@ -1,5 +1,7 @@
 #include "common/ui/Status.h"
 
+#include "common/ui/Ucs4.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
@@ -14,15 +16,6 @@ namespace {
 
 const char* const kEmbeddedProperty = "quarrionEmbedded";
 const char* const kPlaceholderName = "quarrion-embedded-placeholder";
-
-std::u32string toU32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
-}
-
-QString fromU32(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The embedded control sits on the viewport over a transparent image of its own size, so the
 // text flows around it like the inline window it stands for.

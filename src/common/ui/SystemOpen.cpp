@@ -1,6 +1,7 @@
 #include "common/ui/SystemOpen.h"
 
 #include "common/WebAddress.h"
+#include "common/ui/Ucs4.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -30,10 +31,10 @@ void openFile(const QString& path) {
 }
 
 bool openWebPage(const QString& address, const QString& /*ignored*/) {
-    const std::u32string text = address.toStdU32String();
+    const std::u32string text = toU32(address);
     const auto checked = webAddressToOpen(text);
     if (!checked) return false;
-    const QUrl url(QString::fromStdU32String(*checked), QUrl::TolerantMode);
+    const QUrl url(fromU32(*checked), QUrl::TolerantMode);
     // Check what Qt made of it too: the browser gets exactly this URL.
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||

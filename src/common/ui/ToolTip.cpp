@@ -1,6 +1,7 @@
 #include "common/ui/ToolTip.h"
 
 #include "common/ui/Status.h"
+#include "common/ui/Ucs4.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,14 +16,12 @@
 #include <QTimer>
 #include <QWidget>
 
+using publicMethods::fromU32;
+using publicMethods::toU32;
+
 namespace {
 
 const char* const kToolTipObjectName = "quarrionToolTip";
-
-std::u32string toU32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
-}
 
 QFont tipFont() {
     QFont font(QStringLiteral("宋体"), 9);
@@ -211,11 +210,8 @@ void setOverflowTip(QWidget* control, bool overflows, const QString& plainText, 
         delete toolTipOf(control);
         return;
     }
-    const QList<uint> ucs4 = plainText.toUcs4();
-    const std::u32string wrapped =
-        tooltip::wrapLines(std::u32string(ucs4.begin(), ucs4.end()), static_cast<size_t>(std::max(2, maxUnits)));
-    createToolTip(control, QString::fromUcs4(wrapped.data(), static_cast<qsizetype>(wrapped.size())), owner,
-                  std::move(tipSeconds));
+    const std::u32string wrapped = tooltip::wrapLines(toU32(plainText), static_cast<size_t>(std::max(2, maxUnits)));
+    createToolTip(control, fromU32(wrapped), owner, std::move(tipSeconds));
 }
 
 bool cellTextCut(const QAbstractItemView* view, const QModelIndex& index) {
@@ -263,11 +259,9 @@ private:
         tip_->hidetip();
         shown_ = QPersistentModelIndex();
         if (!cellTextCut(view_, index)) return;
-        const QList<uint> ucs4 = index.data(Qt::DisplayRole).toString().toUcs4();
-        const std::u32string wrapped = tooltip::wrapLines(std::u32string(ucs4.begin(), ucs4.end()), 100);
+        const std::u32string wrapped = tooltip::wrapLines(toU32(index.data(Qt::DisplayRole).toString()), 100);
         tip_->setTime(tipSeconds_() * 1000);
-        tip_->showtipAt(QString::fromUcs4(wrapped.data(), static_cast<qsizetype>(wrapped.size())),
-                        view_->visualRect(index));
+        tip_->showtipAt(fromU32(wrapped), view_->visualRect(index));
         shown_ = index;
     }
 

@@ -3,6 +3,7 @@
 #include "common/ui/Dialogs.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -16,16 +17,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using publicMethods::fromU32;
+using publicMethods::toU32;
+
 namespace {
-
-QString qs(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u32string u32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return {ucs4.begin(), ucs4.end()};
-}
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 120;
@@ -56,7 +51,7 @@ void HyperlinkEditor::initUI() {
 
     auto* linkRow = new QHBoxLayout;
     linkRow->addWidget(new QLabel(QStringLiteral("链接"), this));
-    str_hyperlink = new QLineEdit(qs(values_.link), this);
+    str_hyperlink = new QLineEdit(fromU32(values_.link), this);
     str_hyperlink->setObjectName("str_hyperlink");
     // A long link is read from its start, not scrolled to its end.
     str_hyperlink->setCursorPosition(0);
@@ -66,7 +61,7 @@ void HyperlinkEditor::initUI() {
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     const int charWidth = publicMethods::charsWidth(QFontMetrics(font()), 1);
-    str_type = new QLabel(qs(values_.type), this);
+    str_type = new QLabel(fromU32(values_.type), this);
     str_type->setObjectName("str_type");
     str_type->setStyleSheet(QStringLiteral("color: blue;"));
     str_type->setFrameStyle(QFrame::Box | QFrame::Sunken); // a groove
@@ -78,7 +73,7 @@ void HyperlinkEditor::initUI() {
     left->addWidget(str_type);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("提取码"), this));
-    str_Code = new QLineEdit(qs(values_.code), this);
+    str_Code = new QLineEdit(fromU32(values_.code), this);
     str_Code->setObjectName("str_Code");
     str_Code->setFixedWidth(8 * charWidth + 8);
     codeRow->addWidget(str_Code);
@@ -101,7 +96,7 @@ void HyperlinkEditor::initUI() {
     frameLayout->setContentsMargins(2, 2, 2, 2);
     ctrl_textRematk = new QPlainTextEdit(frame);
     ctrl_textRematk->setObjectName("ctrl_textRematk");
-    ctrl_textRematk->setPlainText(qs(values_.remark));
+    ctrl_textRematk->setPlainText(fromU32(values_.remark));
     ctrl_textRematk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ctrl_textRematk->setFixedHeight(QFontMetrics(ctrl_textRematk->font()).lineSpacing() * 4 + 10);
     // The remark takes the width the left column leaves; its own wide size hint would widen the window.
@@ -116,15 +111,15 @@ void HyperlinkEditor::initUI() {
 }
 
 void HyperlinkEditor::onOk() {
-    const std::u32string link = u32(str_hyperlink->text());
+    const std::u32string link = toU32(str_hyperlink->text());
     if (link.size() < 3) {
         dialogs_.error(this, QStringLiteral("链接不正确"), QStringLiteral("链接太短，请检查是否正确！"));
         return;
     }
     links::LinkRecord edited = values_;
     edited.link = link;
-    edited.code = u32(str_Code->text());
-    std::u32string remark = u32(ctrl_textRematk->toPlainText());
+    edited.code = toU32(str_Code->text());
+    std::u32string remark = toU32(ctrl_textRematk->toPlainText());
     if (!remark.empty() && remark.back() == U'\n') remark.pop_back();
     edited.remark = std::move(remark);
     if (save_) save_(std::move(edited));

@@ -1,16 +1,16 @@
 #include "links/ui/LinkTableModel.h"
 
-namespace {
+#include "common/constant.h"
+#include "common/ui/Ucs4.h"
 
-QString qs(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using publicMethods::fromU32;
 
 LinkTableModel::LinkTableModel(QObject* parent) : RowTableModel(parent) {
-    setColumnNames({QStringLiteral("序号"), QStringLiteral("链接"), QStringLiteral("提取码"), QStringLiteral("备注"),
-                    QStringLiteral("类型")});
+    // the workbook's titles: the table exports as it is shown
+    QStringList names;
+    for (const std::u32string_view title : constant::LIST_STR_EXCEL_TITLES)
+        names.append(fromU32(title));
+    setColumnNames(names);
 }
 
 int LinkTableModel::rowCount(const QModelIndex& parent) const {
@@ -38,13 +38,13 @@ QString LinkTableModel::cellText(int row, int column) const {
     case 0:
         return QString::number(row + 1);
     case 1:
-        return qs(r.link);
+        return fromU32(r.link);
     case 2:
-        return qs(r.code);
+        return fromU32(r.code);
     case 3:
-        return qs(r.remark);
+        return fromU32(r.remark);
     case 4:
-        return qs(r.type);
+        return fromU32(r.type);
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include "common/ui/Dialogs.h"
 #include "common/ui/SystemOpen.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/LinkTableOps.h"
 #include "links/ui/HyperlinkEditor.h"
 #include "links/ui/LinkExport.h"
@@ -22,11 +23,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using publicMethods::fromU32;
+
 namespace {
 
-QString qs(std::u32string_view text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
 QString qs8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -178,7 +178,7 @@ std::optional<links::LinkRecord> LinkTablePanel::getTableDatas() {
 std::optional<std::u32string> LinkTablePanel::openUrl() {
     const auto row = getTableDatas();
     if (!row) return std::nullopt;
-    const QString link = qs(row->link);
+    const QString link = fromU32(row->link);
     if (publicMethods::openWebPage(link))
         status(QStringLiteral("已在浏览器中打开“@1%1@1”网址。").arg(link));
     else
@@ -195,9 +195,9 @@ void LinkTablePanel::openAndCopy() {
     if (!code) return;
     context_.capture.stop();
     if (putOnClipboard(*code))
-        status(QStringLiteral("同时将提取码：“@2%1@2”复制到剪切板中。").arg(qs(*code)), false);
+        status(QStringLiteral("同时将提取码：“@2%1@2”复制到剪切板中。").arg(fromU32(*code)), false);
     else
-        status(QStringLiteral("但@1无法写入剪切板@1，提取码“@2%1@2”未复制。").arg(qs(*code)), false);
+        status(QStringLiteral("但@1无法写入剪切板@1，提取码“@2%1@2”未复制。").arg(fromU32(*code)), false);
 }
 
 void LinkTablePanel::copyCode2Clipboard() {
@@ -209,9 +209,9 @@ void LinkTablePanel::copyCode2Clipboard() {
     const bool ok = putOnClipboard(row->code);
     if (listening) context_.capture.start(0);
     if (ok)
-        status(QStringLiteral("已将提取码：“@2%1@2”复制到剪切板中。").arg(qs(row->code)));
+        status(QStringLiteral("已将提取码：“@2%1@2”复制到剪切板中。").arg(fromU32(row->code)));
     else
-        status(QStringLiteral("@1无法写入剪切板@1，提取码“@2%1@2”未复制，请稍后再试。").arg(qs(row->code)));
+        status(QStringLiteral("@1无法写入剪切板@1，提取码“@2%1@2”未复制，请稍后再试。").arg(fromU32(row->code)));
 }
 
 void LinkTablePanel::cleanRepeat() {

@@ -5,6 +5,7 @@
 #include "common/ui/AppContext.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/CompositeLayout.h"
 #include "links/Patterns.h"
 #include "links/RuleStore.h"
@@ -27,18 +28,13 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+using publicMethods::fromU32;
+using publicMethods::toU32;
+
 namespace {
 
-QString qs(std::u32string_view text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
 QString qs8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u32string u32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return {ucs4.begin(), ucs4.end()};
 }
 
 const QString kCustomNote = QStringLiteral("表达式中输入的“*”号表示匹配链接中任何多个字符，其他字符则按正则格式要求！\n"
@@ -267,14 +263,14 @@ void RulePanel::onChangeScreen() {
         return;
     }
     const links::LinkRule& rule = stored->rule;
-    ctrl_textDomain->setText(qs(rule.domain));
-    ctrl_textExpression->setText(qs(rule.expression));
-    ctrl_textExtractionCode->setText(qs(rule.extraction));
-    ctrl_textPassword->setText(qs(rule.password));
+    ctrl_textDomain->setText(fromU32(rule.domain));
+    ctrl_textExpression->setText(fromU32(rule.expression));
+    ctrl_textExtractionCode->setText(fromU32(rule.extraction));
+    ctrl_textPassword->setText(fromU32(rule.password));
     ctrl_comLocatCode->setCurrentIndex(rule.excLocat);
     ctrl_comLocatWord->setCurrentIndex(rule.pwLocat);
     ctrl_comRemarks->setCurrentIndex(rule.remarks);
-    showNote(qs(stored->note));
+    showNote(fromU32(stored->note));
     // A loaded value is read from its start, not scrolled to its end.
     for (QLineEdit* e : {ctrl_textExpression, ctrl_textDomain, ctrl_textExtractionCode, ctrl_textPassword})
         e->setCursorPosition(0);
@@ -282,11 +278,12 @@ void RulePanel::onChangeScreen() {
 
 links::LinkRule RulePanel::currentRule() const {
     links::LinkRule rule;
-    rule.name = selectedId() == 0 ? std::u32string(constant::STR_CUSTOM_RULE_NAME) : u32(ctrl_comScreen->currentText());
-    rule.expression = u32(ctrl_textExpression->text());
-    rule.domain = u32(ctrl_textDomain->text());
-    rule.extraction = u32(ctrl_textExtractionCode->text());
-    rule.password = u32(ctrl_textPassword->text());
+    rule.name =
+        selectedId() == 0 ? std::u32string(constant::STR_CUSTOM_RULE_NAME) : toU32(ctrl_comScreen->currentText());
+    rule.expression = toU32(ctrl_textExpression->text());
+    rule.domain = toU32(ctrl_textDomain->text());
+    rule.extraction = toU32(ctrl_textExtractionCode->text());
+    rule.password = toU32(ctrl_textPassword->text());
     rule.excLocat = std::max(0, ctrl_comLocatCode->currentIndex());
     rule.pwLocat = std::max(0, ctrl_comLocatWord->currentIndex());
     rule.remarks = std::max(0, ctrl_comRemarks->currentIndex());
@@ -294,7 +291,7 @@ links::LinkRule RulePanel::currentRule() const {
 }
 
 void RulePanel::onCheckExpression() {
-    const std::u32string expression = u32(ctrl_textExpression->text());
+    const std::u32string expression = toU32(ctrl_textExpression->text());
     if (expression.size() < 3)
         status(QStringLiteral("表达式太短，请参考@2正则表达式@2格式！"));
     else if (!publicMethods::isCorrectRegular(publicMethods::convertExpression(expression)))
@@ -305,13 +302,13 @@ void RulePanel::onCheckExpression() {
 }
 
 void RulePanel::onCheckDomain() {
-    const std::u32string domain = u32(ctrl_textDomain->text());
+    const std::u32string domain = toU32(ctrl_textDomain->text());
     if (!domain.empty() && publicMethods::rectifyDomain(domain).empty())
         status(QStringLiteral("域名填写格式不正确！例：@2https://xxx.xxx.xxx@2"));
 }
 
 void RulePanel::onCheckCode(const QLineEdit* field) {
-    if (!publicMethods::isCorrectRegular(u32(field->text())))
+    if (!publicMethods::isCorrectRegular(toU32(field->text())))
         status(QStringLiteral("提取码/解压密码填写@1格式不正确@1，请参考正则表达的@2并列格式@2，如：@2XX|XX|XX@2。"));
 }
 
@@ -394,7 +391,7 @@ void RulePanel::refreshMultipleScreen() {
             row->addSpacing(2 * unit);
             rows->addLayout(row);
         }
-        auto* box = new QCheckBox(qs(rules[i].name), boxArea_);
+        auto* box = new QCheckBox(fromU32(rules[i].name), boxArea_);
         box->setObjectName(QStringLiteral("ctrl_chkScreen%1").arg(i));
         box->setFont(font);
         box->setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "common/ui/Dialogs.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "links/ui/ScreenManager.h"
 
 #include <QComboBox>
@@ -21,28 +22,22 @@
 #include <algorithm>
 #include <cmath>
 
+using publicMethods::fromU32;
+using publicMethods::toU32;
+
 namespace {
 
 constexpr int kWidth = 350;
 constexpr int kHeight = 250;
 
-QString qs(std::string_view text) {
+QString fromU32(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString qs(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u32string u32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return {ucs4.begin(), ucs4.end()};
 }
 
 template <size_t N> QStringList entries(const std::array<std::string_view, N>& list) {
     QStringList out;
     for (std::string_view entry : list)
-        out << qs(entry);
+        out << fromU32(entry);
     return out;
 }
 
@@ -223,15 +218,15 @@ bool ScreenEditer::initDatas() {
                              : QStringLiteral("无法读取该筛选信息：%1").arg(QString::fromStdString(reason)));
         return false;
     }
-    str_textName->setText(qs(info->name));
-    ctrl_textExpression->setText(qs(info->expression));
-    ctrl_textDomain->setText(qs(info->domain));
+    str_textName->setText(fromU32(info->name));
+    ctrl_textExpression->setText(fromU32(info->expression));
+    ctrl_textDomain->setText(fromU32(info->domain));
     ctrl_comLocatCode->setCurrentIndex(info->excLocat);
     ctrl_comLocatWord->setCurrentIndex(info->pwLocat);
     ctrl_comRemarks->setCurrentIndex(info->remarks);
-    ctrl_textNote->setPlainText(qs(info->note));
-    fillKeywords(ctrl_comExtractionCode, qs(info->extraction), codes);
-    fillKeywords(ctrl_comPassword, qs(info->password), passwords);
+    ctrl_textNote->setPlainText(fromU32(info->note));
+    fillKeywords(ctrl_comExtractionCode, fromU32(info->extraction), codes);
+    fillKeywords(ctrl_comPassword, fromU32(info->password), passwords);
     // A loaded value is read from its start, not scrolled to its end.
     for (QLineEdit* edit : {str_textName, ctrl_textExpression, ctrl_textDomain, ctrl_comExtractionCode->lineEdit(),
                             ctrl_comPassword->lineEdit()})
@@ -241,21 +236,21 @@ bool ScreenEditer::initDatas() {
 
 links::ScreenInfo ScreenEditer::currentInfo() const {
     links::ScreenInfo info;
-    info.name = u32(str_textName->text());
-    info.expression = u32(ctrl_textExpression->text());
-    info.extraction = u32(ctrl_comExtractionCode->currentText());
-    info.password = u32(ctrl_comPassword->currentText());
+    info.name = toU32(str_textName->text());
+    info.expression = toU32(ctrl_textExpression->text());
+    info.extraction = toU32(ctrl_comExtractionCode->currentText());
+    info.password = toU32(ctrl_comPassword->currentText());
     info.excLocat = std::max(0, ctrl_comLocatCode->currentIndex());
     info.pwLocat = std::max(0, ctrl_comLocatWord->currentIndex());
-    info.domain = u32(ctrl_textDomain->text());
+    info.domain = toU32(ctrl_textDomain->text());
     info.remarks = std::max(0, ctrl_comRemarks->currentIndex());
-    info.note = u32(ctrl_textNote->toPlainText());
+    info.note = toU32(ctrl_textNote->toPlainText());
     if (!info.note.empty() && info.note.back() == U'\n') info.note.pop_back();
     return info;
 }
 
 bool ScreenEditer::onCheckDomain() {
-    if (links::isDomainAccepted(u32(ctrl_textDomain->text()))) return true;
+    if (links::isDomainAccepted(toU32(ctrl_textDomain->text()))) return true;
     error(QStringLiteral("域名填写"), QStringLiteral("域名填写格式不正确！\n例：https://xxx.xxx.xxx"));
     return false;
 }

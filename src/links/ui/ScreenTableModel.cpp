@@ -1,14 +1,9 @@
 #include "links/ui/ScreenTableModel.h"
 
+#include "common/ui/Ucs4.h"
 #include "links/LinkTableOps.h"
 
-namespace {
-
-QString qs(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using publicMethods::fromU32;
 
 ScreenTableModel::ScreenTableModel(QObject* parent) : RowTableModel(parent) {}
 
@@ -49,17 +44,17 @@ QString ScreenTableModel::cellText(int row, int column) const {
     const links::ScreenRow& r = rows_[static_cast<size_t>(row)];
     switch (column) {
     case 0:
-        return qs(r.name);
+        return fromU32(r.name);
     case 1:
-        return qs(r.expression);
+        return fromU32(r.expression);
     case 2:
-        return qs(r.extraction);
+        return fromU32(r.extraction);
     case 3:
-        return qs(r.password);
+        return fromU32(r.password);
     case 4:
-        return qs(r.domain);
+        return fromU32(r.domain);
     case 5:
-        return qs(r.note);
+        return fromU32(r.note);
     default:
         return {};
     }

@@ -3,6 +3,7 @@
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "preprocess/Histories.h"
 
 #include <QCheckBox>
@@ -15,6 +16,9 @@
 #include <utility>
 
 #include <array>
+
+using publicMethods::fromU32;
+using publicMethods::toU32;
 
 namespace {
 
@@ -49,13 +53,6 @@ const char* const kFilterMessage =
     "干扰码大多是为了防网站屏蔽@2链接@2、@2个别关键字@2用的，注意干扰码的@2过滤模式@2，@1并列@1模式时将匹配填写的所有字"
     "符，容易造成@2误删@2！";
 const char* const kReplaceMessage = "替换功能可以很方便地清除内容中的@1广告@1和@1无用信息@1，也能更灵活地清除干扰码！";
-
-QString q(std::u32string_view text) {
-    return QString::fromStdU32String(std::u32string(text));
-}
-std::u32string u32(const QString& text) {
-    return text.toStdU32String();
-}
 
 QComboBox* selector(QWidget* parent, const char* name, const char* off, const char* first) {
     auto* box = new QComboBox(parent);
@@ -187,13 +184,13 @@ void CommonSettingsPanel::status(const QString& text) {
 preprocess::StageSettings CommonSettingsPanel::stageSettings() const {
     preprocess::StageSettings s;
     s.filterStage = filterState_->currentIndex();
-    s.filterCode = u32(filter_->currentText());
+    s.filterCode = toU32(filter_->currentText());
     s.filterMode = relation_->currentIndex();
     s.convertStage = convertState_->currentIndex();
     s.convertChoice = convert_->currentIndex();
     s.replaceStage = replaceState_->currentIndex();
-    s.findText = u32(find_->currentText());
-    s.replaceText = u32(replace_->currentText());
+    s.findText = toU32(find_->currentText());
+    s.replaceText = toU32(replace_->currentText());
     s.regular = regular_->isChecked() ? 1 : 0;
     s.caseSensitive = case_->isChecked() ? 1 : 0;
     return s;
@@ -264,7 +261,7 @@ QString CommonSettingsPanel::endCapture() {
 }
 
 QString CommonSettingsPanel::baseSetupChange(const QString& text, int stage) {
-    return q(baseSetupChange(u32(text), stage));
+    return fromU32(baseSetupChange(toU32(text), stage));
 }
 
 bool CommonSettingsPanel::hasFilter() const {
@@ -309,7 +306,7 @@ void CommonSettingsPanel::onSeletedConvert(int index) {
     if (index < 0 || index >= static_cast<int>(conversions().size())) return;
     const Conversion& c = conversions()[index];
     QString description = QString::fromUtf8(c.description);
-    description.replace(QStringLiteral("{}"), q(c.list));
+    description.replace(QStringLiteral("{}"), fromU32(c.list));
     const QString wrapped = convertState_->currentIndex() == 1
                                 ? QStringLiteral("先将剪切板中%1后，再进行捕获。").arg(description)
                                 : QStringLiteral("先从剪切板中捕获数据，捕获到后再将%1。").arg(description);
@@ -336,7 +333,7 @@ void CommonSettingsPanel::fillFilterEntries() {
     filter_->blockSignals(true);
     filter_->clear();
     for (std::u32string_view fixed : constant::STRS_FILTERS_MODLE)
-        filter_->addItem(q(fixed));
+        filter_->addItem(fromU32(fixed));
     filter_->addItems(context_.state.listFilterCodes);
     filter_->setEditText(text);
     filter_->blockSignals(false);
@@ -361,12 +358,12 @@ void CommonSettingsPanel::recordFilterLog() {
     AppState& st = context_.state;
     preprocess::FilterHistory h;
     for (const QString& code : std::as_const(st.listFilterCodes))
-        h.codes.push_back(u32(code));
+        h.codes.push_back(toU32(code));
     h.modes.assign(st.listFilterModel.begin(), st.listFilterModel.end());
-    if (!preprocess::reorderFilgers(h, u32(filter_->currentText()), relation_->currentIndex())) return;
+    if (!preprocess::reorderFilgers(h, toU32(filter_->currentText()), relation_->currentIndex())) return;
     st.listFilterCodes.clear();
     for (const std::u32string& code : h.codes)
-        st.listFilterCodes << q(code);
+        st.listFilterCodes << fromU32(code);
     st.listFilterModel = QList<int>(h.modes.begin(), h.modes.end());
     fillFilterEntries();
 }
@@ -375,19 +372,19 @@ void CommonSettingsPanel::recordReplaceLog() {
     AppState& st = context_.state;
     preprocess::FindHistory h;
     for (const QString& s : std::as_const(st.listFinds))
-        h.finds.push_back(u32(s));
+        h.finds.push_back(toU32(s));
     for (const QString& s : std::as_const(st.listReplaces))
-        h.replaces.push_back(u32(s));
+        h.replaces.push_back(toU32(s));
     h.regs.assign(st.listRegs.begin(), st.listRegs.end());
     h.cases.assign(st.listCases.begin(), st.listCases.end());
-    preprocess::reorderFindes(h, u32(find_->currentText()), u32(replace_->currentText()), regular_->isChecked() ? 1 : 0,
-                              case_->isChecked() ? 1 : 0);
+    preprocess::reorderFindes(h, toU32(find_->currentText()), toU32(replace_->currentText()),
+                              regular_->isChecked() ? 1 : 0, case_->isChecked() ? 1 : 0);
     st.listFinds.clear();
     for (const std::u32string& s : h.finds)
-        st.listFinds << q(s);
+        st.listFinds << fromU32(s);
     st.listReplaces.clear();
     for (const std::u32string& s : h.replaces)
-        st.listReplaces << q(s);
+        st.listReplaces << fromU32(s);
     st.listRegs = QList<int>(h.regs.begin(), h.regs.end());
     st.listCases = QList<int>(h.cases.begin(), h.cases.end());
     fillFindEntries();

@@ -2,6 +2,7 @@
 
 #include "common/constant.h"
 #include "common/ui/Fonts.h"
+#include "common/ui/Ucs4.h"
 #include "settings/ReadmeFile.h"
 #include "settings/ReadmeMarkup.h"
 #include "settings/ui/ProgramImages.h"
@@ -35,10 +36,10 @@ QTextCharFormat tagFormat(const readmeText::Run& run) {
     // The tag's name, as the text area knows it: "TAG<node>".
     format.setProperty(QTextFormat::UserProperty, QStringLiteral("TAG%1").arg(run.node));
     if (!run.formatted) return format;
-    format.setFontFamilies({QString::fromStdU32String(run.family)});
+    format.setFontFamilies({publicMethods::fromU32(run.family)});
     format.setFontPointSize(run.size);
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-    format.setForeground(QColor(QString::fromStdU32String(run.color)));
+    format.setForeground(QColor(publicMethods::fromU32(run.color)));
     return format;
 }
 
@@ -100,11 +101,10 @@ void ReadmeWindow::initUI_datas() {
         cursor.insertText(message);
         diagnostic(message.toStdString());
     } else {
-        const readmeText::Markup markup = readmeText::readmeRuns(file.text, [](std::u32string_view name) {
-            return QColor::isValidColorName(QString::fromStdU32String(std::u32string(name)));
-        });
+        const readmeText::Markup markup = readmeText::readmeRuns(
+            file.text, [](std::u32string_view name) { return QColor::isValidColorName(publicMethods::fromU32(name)); });
         for (const readmeText::Run& run : markup.runs)
-            cursor.insertText(QString::fromStdU32String(run.text), tagFormat(run));
+            cursor.insertText(publicMethods::fromU32(run.text), tagFormat(run));
         for (const std::string& line : markup.diagnostics)
             diagnostic(line);
     }

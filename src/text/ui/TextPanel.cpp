@@ -6,6 +6,7 @@
 #include "common/ui/AppContext.h"
 #include "common/ui/Fonts.h"
 #include "common/ui/ToolTip.h"
+#include "common/ui/Ucs4.h"
 #include "text/ChapterIndex.h"
 #include "text/TextAssembly.h"
 #include "text/ui/HeldTextLayout.h"
@@ -22,15 +23,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+using publicMethods::toU32;
+
 namespace {
 
 QString qs(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::u32string u32(const QString& text) {
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
 }
 
 template <size_t N> QStringList entries(const std::array<std::string_view, N>& list) {
@@ -307,12 +305,12 @@ void TextPanel::onSetState_Index(int index) {
 }
 
 void TextPanel::onCheckeyFormat(QLineEdit* field) {
-    if (regex::isCorrectRegular(u32(field->text()))) return;
+    if (regex::isCorrectRegular(toU32(field->text()))) return;
     status(QStringLiteral("关键字的表达式@1格式不正确@1，请参考正则表达，“@2%1@2”！").arg(field->text()));
 }
 
 void TextPanel::onCheckIndexFomat() {
-    const std::u32string style = u32(ctrl_comIndexModel->currentText());
+    const std::u32string style = toU32(ctrl_comIndexModel->currentText());
     if (style == text::STR_INDEX_NONE) return;
     if (text::isCorrectIndexFormat(style))
         status(QStringLiteral("序号表达式正确！"));
@@ -334,18 +332,18 @@ text::InterceptOptions TextPanel::interceptOptions() const {
     o.mode = ctrl_comInterceptModel->currentIndex();
     o.handle = ctrl_comInterceptHandle->currentIndex();
     o.include = ctrl_comIncludeHandle->currentIndex();
-    o.key1 = u32(ctrl_textKey1->text());
-    o.key2 = u32(ctrl_textKey2->text());
-    o.length1 = u32(ctrl_spbLenght1->text());
-    o.length2 = u32(ctrl_spbLenght2->text());
+    o.key1 = toU32(ctrl_textKey1->text());
+    o.key2 = toU32(ctrl_textKey2->text());
+    o.length1 = toU32(ctrl_spbLenght1->text());
+    o.length2 = toU32(ctrl_spbLenght2->text());
     return o;
 }
 
 text::IndexOptions TextPanel::indexOptions() const {
     text::IndexOptions o;
-    o.style = u32(ctrl_comIndexModel->currentText());
+    o.style = toU32(ctrl_comIndexModel->currentText());
     o.lineBreak = ctrl_chkIndexEnter->isChecked();
-    o.startIndex = u32(ctrl_spbStartIndex->text());
+    o.startIndex = toU32(ctrl_spbStartIndex->text());
     o.counter = context_.state.intTextCounter;
     return o;
 }

@@ -26,16 +26,13 @@
 
 #include <filesystem>
 
+using publicMethods::fromU32;
+using publicMethods::toU32;
+
 namespace {
 
 QString qs(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-QString qs(std::u32string_view text) {
-    return publicMethods::fromU32(text);
-}
-std::u32string u32(const QString& text) {
-    return publicMethods::toU32(text);
 }
 
 // "{}" markers of a constant filled in order.
@@ -81,7 +78,7 @@ template <typename F> void TextPanel::writable(F change) {
 }
 
 QString TextPanel::getTextContent(const QString& captured) {
-    return qs(getTextContent(u32(captured)));
+    return fromU32(getTextContent(toU32(captured)));
 }
 
 std::u32string TextPanel::getTextContent(std::u32string_view captured) {
@@ -95,7 +92,7 @@ QString TextPanel::interceptWarningFor(text::InterceptError error) {
 }
 
 bool TextPanel::insertTextContent(const QString& captured) {
-    return insertTextContent(u32(captured));
+    return insertTextContent(toU32(captured));
 }
 
 bool TextPanel::insertTextContent(std::u32string captured) {
@@ -108,7 +105,7 @@ bool TextPanel::insertTextContent(std::u32string captured) {
     }
     if (captured.find(U'\r') != std::u32string::npos) captured = text::boxLineBreaks(captured);
     const auto plan = text::planInsertTextContent(std::move(captured), ctrl_comConnectModel->currentIndex(),
-                                                  text::boxLineBreaks(u32(ctrl_textSeparator->text())), lastChar,
+                                                  text::boxLineBreaks(toU32(ctrl_textSeparator->text())), lastChar,
                                                   context_.state.intTextCounter);
     if (plan.empty()) return false;
     // A cursor's edits do not depend on the box being read-only, and switching that would lay
@@ -118,7 +115,7 @@ bool TextPanel::insertTextContent(std::u32string captured) {
     endCursor_.beginEditBlock();
     endCursor_.movePosition(QTextCursor::End);
     for (const auto& piece : plan)
-        endCursor_.insertText(qs(piece.text), pieceFormat(piece.odd));
+        endCursor_.insertText(fromU32(piece.text), pieceFormat(piece.odd));
     endCursor_.endEditBlock();
     ++context_.state.intTextCounter;
     return true;
@@ -163,7 +160,7 @@ void TextPanel::copyTextBox() {
     const bool listening = context_.state.isListening;
     if (listening) context_.capture.stop(0);
     if (!clipboard_) clipboard_ = clipboardFactory_ ? clipboardFactory_() : clipboard::createPlatformBackend();
-    const bool copied = clipboard_ && clipboard::setClipboard(*clipboard_, u32(textContent()));
+    const bool copied = clipboard_ && clipboard::setClipboard(*clipboard_, toU32(textContent()));
     // Listening goes on either way: a failed copy must not leave the user without it.
     if (listening) context_.capture.start(0);
     status(copied ? QStringLiteral("已将文本框内的@2捕获内容@2复制到剪切板中。") : qs(constant::STR_COPY_TEXT_FAILED));

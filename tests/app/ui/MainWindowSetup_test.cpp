@@ -69,7 +69,7 @@ TEST_F(MainWindowSetup, FirstStartInAnEmptyFolder) {
     EXPECT_EQ(s.listIds.last(), 0);
     EXPECT_EQ(s.listScreenNames.last(), QStringLiteral("【自定义规则】"));
     for (size_t i = 0; i < presets.size(); ++i)
-        EXPECT_EQ(s.listScreenNames[static_cast<qsizetype>(i)], QString::fromStdU32String(presets[i].name));
+        EXPECT_EQ(s.listScreenNames[static_cast<qsizetype>(i)], QString::fromStdU32String(presets[i].rule.name));
     EXPECT_EQ(s.intScreen, 0);
     EXPECT_FALSE(window->statusArea()->toPlainText().contains(QStringLiteral("system.db")));
 

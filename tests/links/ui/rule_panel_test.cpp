@@ -84,7 +84,7 @@ TEST_F(RulePanelTest, StoredRuleIsLoadedAndTemporaryEditsAreUsed) {
     EXPECT_EQ(cell(1, 0), "2");
     pick(QStringLiteral("百度网盘"));
     EXPECT_EQ(find<QLineEdit>("ctrl_textExpression")->text(),
-              QString::fromStdU32String(links::presetRules().front().expression)); // the stored one again
+              QString::fromStdU32String(links::presetRules().front().rule.expression)); // the stored one again
     // a loaded value is shown from its start, however long it is
     for (const char* name : {"ctrl_textExpression", "ctrl_textDomain", "ctrl_textExtractionCode", "ctrl_textPassword"})
         EXPECT_EQ(find<QLineEdit>(name)->cursorPosition(), 0) << name;
