@@ -344,7 +344,7 @@ void MainWindow::capture() {
     reader_->request(commonSettings_->isFormatText(), [this](clipboard::ClipboardRead read) {
         // A failed read is the empty text; secret content is never taken in.
         const std::u32string text = read.secret ? std::u32string() : read.text;
-        const QString captured = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        const QString captured = publicMethods::fromU32(text);
         QMetaObject::invokeMethod(this, [this, captured] { handleMethod(captured); }, Qt::QueuedConnection);
     });
 }
@@ -365,7 +365,7 @@ void MainWindow::start(int info) {
     poller_ = std::make_unique<captureClipboard>(
         0.2, factory_, formatText_, [this, generation, journal](std::u32string text) {
             const std::int64_t id = journal ? journal->append(text, pollMode_.load()) : 0;
-            enqueuePolled(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())), generation, id);
+            enqueuePolled(publicMethods::fromU32(text), generation, id);
         });
     poller_->start();
 
@@ -453,7 +453,7 @@ void MainWindow::dispatchLeftovers(const std::vector<session::JournalEntry>& lef
     dispatchTogether([&] {
         for (const session::JournalEntry& entry : left) {
             state_.intModel = entry.mode == 1 ? 1 : 0;
-            handleMethod(QString::fromUcs4(entry.text.data(), static_cast<qsizetype>(entry.text.size())), entry.id);
+            handleMethod(publicMethods::fromU32(entry.text), entry.id);
         }
     });
     state_.intModel = model;
@@ -612,7 +612,7 @@ std::optional<int> MainWindow::captureLinks(std::u32string capture,
     if (result.outcome == links::LinkCapture::Outcome::NoRule) return std::nullopt;
     QStringList skipped;
     for (const std::u32string& name : result.skippedRules)
-        skipped.append(QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
+        skipped.append(publicMethods::fromU32(name));
     if (!skipped.isEmpty())
         notes += QStringLiteral("规则“@1%1@1”的表达式不正确，已跳过。").arg(skipped.join(QStringLiteral("、")));
     if (result.budgetExceeded) notes += QStringLiteral("内容过于复杂，匹配@1超时@1，部分链接或提取码未能提取！");
