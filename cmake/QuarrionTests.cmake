@@ -43,10 +43,6 @@ endif()
 
 file(GLOB core_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*_test.cpp)
 list(FILTER core_tests EXCLUDE REGEX "/tests/e2e/")
-if(WIN32)
-    # The command's tests start it as a POSIX child process.
-    list(FILTER core_tests EXCLUDE REGEX "/tests/batch/")
-endif()
 foreach(t ${core_tests})
     quarrion_add_gtest(${t} core)
 endforeach()

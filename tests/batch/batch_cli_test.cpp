@@ -12,7 +12,11 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -23,12 +27,72 @@ struct Outcome {
     std::string out, err;
 };
 
+#ifndef _WIN32
 std::string quote(const std::string& arg) {
     std::string q = "'";
     for (char c : arg)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
+#else
+std::wstring wide(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
+}
+
+// One argument as the C runtime and CommandLineToArgvW split it back: in double quotes, with the
+// backslashes before a quote (or the end) doubled.
+std::wstring quoteForWindows(const std::wstring& arg) {
+    std::wstring q = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        q.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        q += c;
+    }
+    q.append(backslashes * 2, L'\\');
+    return q + L"\"";
+}
+
+/// Runs the executable with the three files as its standard streams, from folder `cwd`; its
+/// exit status, or -1 when it could not be started.
+int runWindows(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+    const std::wstring exe = std::filesystem::absolute(kBatch + ".exe").wstring();
+    std::wstring line = quoteForWindows(exe);
+    for (const std::string& a : args)
+        line += L" " + quoteForWindows(wide(a));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    auto open = [&](const char* name, DWORD access, DWORD creation) {
+        return CreateFileW((cwd / name).wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE in = open(".stdin", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out = open(".stdout", GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = open(".stderr", GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    int status = -1;
+    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                       cwd.wstring().c_str(), &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        if (GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    for (HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return status;
+}
+#endif
 
 class BatchTest : public ::testing::Test {
 protected:
@@ -69,13 +133,17 @@ protected:
 
     Outcome run(const std::vector<std::string>& args, const std::string& input = {}) {
         write(".stdin", input);
+        Outcome r;
+#ifdef _WIN32
+        r.status = runWindows(args, dir.path());
+#else
         std::string command = "cd " + quote(dir.path().string()) + " && " + quote(kBatch);
         for (const std::string& a : args)
             command += " " + quote(a);
         command += " <.stdin >.stdout 2>.stderr";
-        Outcome r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
         r.out = read(".stdout");
         r.err = read(".stderr");
         for (const char* f : {".stdin", ".stdout", ".stderr"})

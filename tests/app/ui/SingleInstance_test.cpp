@@ -2,9 +2,43 @@
 
 #include "../../common/ui/Settle.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+constexpr char kFolderVariable[] = "QUARRION_SECOND_START_FOLDER";
+
+/// A second start is another process: this test executable again, running only the second
+/// start below on `folder`. True when that start was refused.
+bool secondStartRefused(const QString& folder) {
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFolderVariable), folder);
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=SingleInstance.DISABLED_SecondStartOnTheFolder")});
+    // The first program's event loop must keep running while the second one asks it to show.
+    while (!second.waitForFinished(20))
+        QCoreApplication::processEvents();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    return second.exitCode() == 0;
+}
+
+} // namespace
+
+// Run only by secondStartRefused, in a process of its own; passes when the start is refused.
+TEST(SingleInstance, DISABLED_SecondStartOnTheFolder) {
+    const QString folder = qEnvironmentVariable(kFolderVariable);
+    ASSERT_FALSE(folder.isEmpty()) << "started without " << kFolderVariable;
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.acquire());
+}
 
 TEST(SingleInstance, ASecondStartOnTheFolderIsRefusedAndAsksTheFirstToShow) {
     QTemporaryDir folder, other;
@@ -14,10 +48,7 @@ TEST(SingleInstance, ASecondStartOnTheFolderIsRefusedAndAsksTheFirstToShow) {
     int shown = 0;
     QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++shown; });
 
-    {
-        SingleInstance second(folder.path());
-        EXPECT_FALSE(second.acquire());
-    }
+    EXPECT_TRUE(secondStartRefused(folder.path()));
     testing_ui::settle(300);
     EXPECT_EQ(shown, 1);
 
