@@ -80,7 +80,7 @@ int runWindows(const std::vector<std::string>& args, const std::filesystem::path
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     int status = -1;
-    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                        cwd.wstring().c_str(), &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
