@@ -3,6 +3,9 @@
 #include "../../common/ui/Settle.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -57,6 +60,22 @@ TEST(SingleInstance, ASecondStartOnTheFolderIsRefusedAndAsksTheFirstToShow) {
     EXPECT_TRUE(elsewhere.acquire());
     testing_ui::settle(100);
     EXPECT_EQ(shown, 1);
+}
+
+TEST(SingleInstance, ALockLeftUnderThisProcessNumberIsTakenOver) {
+    // A program that was killed left its lock; this start was given the same process number.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        QLockFile left(QDir(folder.path()).filePath(QStringLiteral(".quarrion.lock")));
+        ASSERT_TRUE(left.tryLock(0));
+        left.setStaleLockTime(0);
+        QFile::copy(left.fileName(), left.fileName() + QStringLiteral(".kept"));
+    }
+    const QString lock = QDir(folder.path()).filePath(QStringLiteral(".quarrion.lock"));
+    ASSERT_TRUE(QFile::rename(lock + QStringLiteral(".kept"), lock));
+    SingleInstance next(folder.path());
+    EXPECT_TRUE(next.acquire());
 }
 
 TEST(SingleInstance, TheFolderIsFreeAgainOnceTheFirstEnds) {

@@ -55,6 +55,8 @@ class WineCapture(unittest.TestCase):
         self.assertEqual(len(top), 1, "the zip holds one folder")
         self.folder = os.path.join(self.root, "程序 测试")
         os.rename(os.path.join(self.root, top.pop()), self.folder)
+        # The start-up notes wait for a click; this is the folder after the user ticked 不再显示本窗口.
+        os.rename(os.path.join(self.folder, "readme.txt"), os.path.join(self.folder, "meread.txt"))
         self.log = open(os.path.join(self.root, "program.log"), "wb")
         self.processes = []
 
