@@ -5,7 +5,8 @@ only), and the auto-saved record.xlsx, which stays beside the program, read back
 
 Run by scripts/test-windows under its own X server (tests/e2e/with-xvfb), which gives:
 QUARRION_ZIP (the zip), QUARRION_PUT_CLIPBOARD (the Win32 clipboard writer) and
-QUARRION_HELPER_WINEPATH (where that writer's DLLs are). QUARRION_SCREENSHOT, when set, is where
+QUARRION_HELPER_WINEPATH (where that writer's DLLs are). The program is driven through its
+control map (QUARRION_E2E_CONTROL_MAP) with xdotool. QUARRION_SCREENSHOT, when set, is where
 a PNG of the screen with the main window is written.
 """
 import os
@@ -58,6 +59,7 @@ class WineCapture(unittest.TestCase):
         # The start-up notes wait for a click; this is the folder after the user ticked 不再显示本窗口.
         os.rename(os.path.join(self.folder, "readme.txt"), os.path.join(self.folder, "meread.txt"))
         self.log = open(os.path.join(self.root, "program.log"), "wb")
+        self.map = os.path.join(self.root, "map.txt")
         self.processes = []
 
     def tearDown(self):
@@ -69,8 +71,10 @@ class WineCapture(unittest.TestCase):
         shutil.rmtree(self.root, ignore_errors=True)
 
     def start(self):
-        """quarrion.exe from the unpacked folder, with nothing but Wine on its DLL path."""
+        """quarrion.exe from the unpacked folder, with nothing but Wine on its DLL path; it writes
+        where its controls are to self.map."""
         env = {k: v for k, v in os.environ.items() if k not in ("WINEPATH", "QT_PLUGIN_PATH")}
+        env["QUARRION_E2E_CONTROL_MAP"] = self.map
         process = subprocess.Popen(["wine", os.path.join(self.folder, "quarrion.exe")], cwd=self.root,
                                    stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
         self.processes.append(process)
@@ -87,6 +91,21 @@ class WineCapture(unittest.TestCase):
         process.wait()
         subprocess.run(["wineserver", "-w"], timeout=60)
 
+    def click(self, control):
+        """Clicks the middle of a control of the main window, as a user would."""
+        def where():
+            if not os.path.exists(self.map):
+                return None
+            with open(self.map, encoding="utf-8") as f:
+                for line in f:
+                    name, x, y, w, h = line.split()
+                    if name == control:
+                        return int(x) + int(w) // 2, int(y) + int(h) // 2
+            return None
+        x, y = wait_for(f"{control} is on the screen", 30, where)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        time.sleep(0.5)
+
     def put(self, kind, text):
         post = os.path.join(self.root, "post." + kind)
         with open(post, "w", encoding="utf-8") as f:
@@ -99,8 +118,9 @@ class WineCapture(unittest.TestCase):
             if not os.path.exists(workbook):
                 return None
             try:
-                sheet = openpyxl.load_workbook(workbook, read_only=True).worksheets[0]
-                rows = [[cell_text(v) for v in row] for row in sheet.iter_rows(values_only=True)]
+                book = openpyxl.load_workbook(workbook, read_only=True)
+                rows = [[cell_text(v) for v in row] for row in book.worksheets[0].iter_rows(values_only=True)]
+                book.close()
             except Exception:  # not written completely yet
                 return None
             return rows if len(rows) >= count else None
@@ -120,6 +140,8 @@ class WineCapture(unittest.TestCase):
                 db.execute("INSERT INTO setup (name,value) VALUES (?,?)", (key, value))
 
         process = self.start()
+        # 清HTML格式: read the HTML of a copy that has it (and the text of one that has not).
+        self.click("ctrl_chkFormatText")
         time.sleep(2)  # the poller takes what is on the clipboard now as its starting point
         shot = os.environ.get("QUARRION_SCREENSHOT")
         if shot:
