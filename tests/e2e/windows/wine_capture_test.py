@@ -47,7 +47,9 @@ def wait_for(what, seconds, check):
     raise AssertionError(f"{what} within {seconds} s")
 
 
-class WineCapture(unittest.TestCase):
+class UnpackedZip(unittest.TestCase):
+    """Each test gets the zip unpacked into a folder of its own."""
+
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="quarrion-wine-e2e-")
         with zipfile.ZipFile(ZIP) as z:
@@ -70,6 +72,8 @@ class WineCapture(unittest.TestCase):
         self.log.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
+
+class WineCapture(UnpackedZip):
     def start(self):
         """quarrion.exe from the unpacked folder, with nothing but Wine on its DLL path; it writes
         where its controls are to self.map."""
@@ -160,6 +164,33 @@ class WineCapture(unittest.TestCase):
         rows = self.rows(workbook, 4)
         self.assertEqual(rows[3], ["3", "https://pan.baidu.com/s/3KlMn", "ef56", "", "百度网盘"])
         self.assertIsNone(process.poll(), "the program is still running")
+
+
+def imports(binary):
+    """The DLL names a Windows executable or DLL imports, in lower case."""
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", binary], check=True, capture_output=True,
+                          text=True).stdout
+    return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
+
+
+class ZipContents(UnpackedZip):
+    def test_the_folder_holds_the_programs_and_only_what_they_load(self):
+        with zipfile.ZipFile(ZIP) as z:
+            entries = {name.split("/")[1] for name in z.namelist()}
+        dlls = {e for e in entries if e.lower().endswith(".dll")}
+        self.assertEqual(entries - dlls - {"LICENSE.txt"},
+                         {"quarrion.exe", "quarrion-batch.exe", "images", "readme.txt", "qtbase_zh_CN.qm",
+                          "licenses", "platforms", "styles", "imageformats"})
+        plugins = {os.path.join(d, f) for d in ("platforms", "styles", "imageformats")
+                   for f in os.listdir(os.path.join(self.folder, d))}
+        self.assertEqual(plugins, {os.path.join("platforms", "qwindows.dll"),
+                                   os.path.join("styles", "qwindowsvistastyle.dll"),
+                                   os.path.join("imageformats", "qico.dll")})
+        loaded = set()
+        for binary in ["quarrion.exe", "quarrion-batch.exe", *dlls, *plugins]:
+            loaded |= imports(os.path.join(self.folder, binary))
+        self.assertEqual({d.lower() for d in dlls} - loaded, set(), "DLLs that nothing loads")
+        self.assertTrue(os.path.isfile(os.path.join(self.folder, "images", "Template.html")))
 
 
 if __name__ == "__main__":
