@@ -12,7 +12,10 @@ set(QUARRION_TEST_DATA ${CMAKE_SOURCE_DIR}/tests/data)
 # Windows' own folder, so the layouts are measured in 宋体 (the cross build run under Wine names a
 # folder with a face of 宋体's metrics).
 if(WIN32)
-    file(TO_CMAKE_PATH "$ENV{WINDIR}/Fonts" windows_fonts)
+    set(windows_fonts "")
+    if(DEFINED ENV{WINDIR})
+        file(TO_CMAKE_PATH "$ENV{WINDIR}/Fonts" windows_fonts)
+    endif()
     set(QUARRION_TEST_FONT_DIR "${windows_fonts}" CACHE PATH "Fonts folder of the widget tests on Windows")
 endif()
 
