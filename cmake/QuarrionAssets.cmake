@@ -28,6 +28,22 @@ foreach(entry ${QUARRION_SHIPPED_FILES})
     list(APPEND QUARRION_SHIPPED_OUTPUTS ${QUARRION_PROGRAM_DIR}/${dst})
 endforeach()
 
+# On Windows the program looks for Qt's Chinese texts beside itself (a Linux program uses the
+# system's). MSYS2 keeps them in its qt6-translations package; any Qt's .qm files serve.
+if(WIN32)
+    find_file(QUARRION_QTBASE_QM qtbase_zh_CN.qm
+        PATHS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS} ${QT6_INSTALL_PREFIX}/share/qt6/translations
+              /usr/share/qt6/translations
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH DOC "Qt's qtbase_zh_CN.qm, copied beside the program")
+    if(NOT QUARRION_QTBASE_QM)
+        message(FATAL_ERROR "qtbase_zh_CN.qm not found: install Qt's translations or set QUARRION_QTBASE_QM")
+    endif()
+    add_custom_command(OUTPUT ${QUARRION_PROGRAM_DIR}/qtbase_zh_CN.qm
+        COMMAND ${CMAKE_COMMAND} -E copy ${QUARRION_QTBASE_QM} ${QUARRION_PROGRAM_DIR}/qtbase_zh_CN.qm
+        DEPENDS ${QUARRION_QTBASE_QM})
+    list(APPEND QUARRION_SHIPPED_OUTPUTS ${QUARRION_PROGRAM_DIR}/qtbase_zh_CN.qm)
+endif()
+
 add_custom_target(quarrion_assets ALL DEPENDS ${QUARRION_IMAGE_OUTPUTS} ${QUARRION_SHIPPED_OUTPUTS})
 add_dependencies(quarrion quarrion_assets)
 
@@ -41,7 +57,7 @@ add_custom_command(OUTPUT ${QUARRION_APPICON_DIR}/quarrion.ico
 file(CONFIGURE OUTPUT ${QUARRION_APPICON_DIR}/quarrion_app.qrc
      CONTENT "<RCC><qresource prefix=\"/quarrion\"><file>quarrion.ico</file></qresource></RCC>\n")
 add_custom_command(OUTPUT ${QUARRION_APPICON_DIR}/qrc_quarrion_app.cpp
-    COMMAND Qt6::rcc --name quarrion_app -o ${QUARRION_APPICON_DIR}/qrc_quarrion_app.cpp
+    COMMAND Qt6::rcc ${QUARRION_RCC_OPTIONS} --name quarrion_app -o ${QUARRION_APPICON_DIR}/qrc_quarrion_app.cpp
             ${QUARRION_APPICON_DIR}/quarrion_app.qrc
     DEPENDS ${QUARRION_APPICON_DIR}/quarrion_app.qrc ${QUARRION_APPICON_DIR}/quarrion.ico
     WORKING_DIRECTORY ${QUARRION_APPICON_DIR})

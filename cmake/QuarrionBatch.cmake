@@ -46,8 +46,14 @@ foreach(t test_batch_batch_cli_test test_batch_batch_streams_test test_batch_ui_
 endforeach()
 
 # The link formats read back by readers that are not ours (Python's json and csv, openpyxl).
-if(QUARRION_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
+# A cross build runs the executable through its emulator (Wine), the readers here.
+if(QUARRION_BUILD_TESTS)
     add_test(NAME batch_formats_test COMMAND ${CMAKE_SOURCE_DIR}/tests/batch/batch_formats_test.py)
+    set(batch_command)
+    if(CMAKE_CROSSCOMPILING)
+        list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " batch_command)
+        string(APPEND batch_command " $<TARGET_FILE:quarrion-batch>")
+    endif()
     set_tests_properties(batch_formats_test PROPERTIES LABELS core TIMEOUT 120
-        ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR}")
+        ENVIRONMENT "QUARRION_PROGRAM_DIR=${QUARRION_PROGRAM_DIR};QUARRION_BATCH_COMMAND=${batch_command}")
 endif()

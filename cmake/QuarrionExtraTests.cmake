@@ -11,6 +11,9 @@ endif()
 # On Windows (or under Wine, scripts/test-windows) the backend is tested against the real API.
 if(WIN32)
     quarrion_add_gtest(${CMAKE_SOURCE_DIR}/tests/clipboard/win32/Win32Clipboard_test.cpp core)
+    # The end-to-end test's other program on the clipboard (scripts/test-windows drives it).
+    add_executable(put_clipboard ${CMAKE_SOURCE_DIR}/tests/e2e/windows/put_clipboard.cpp)
+    target_link_libraries(put_clipboard PRIVATE quarrion_core)
     return()
 endif()
 

@@ -7,6 +7,18 @@ find_package(GTest REQUIRED)
 
 set(QUARRION_TEST_DATA ${CMAKE_SOURCE_DIR}/tests/data)
 
+# Qt's offscreen platform on Windows takes its fonts from one folder (QT_QPA_FONTDIR) and from
+# nowhere else: without it every glyph is an empty box of the same width. The widget tests get
+# Windows' own folder, so the layouts are measured in 宋体 (the cross build run under Wine names a
+# folder with a face of 宋体's metrics).
+if(WIN32)
+    set(windows_fonts "")
+    if(DEFINED ENV{WINDIR})
+        file(TO_CMAKE_PATH "$ENV{WINDIR}/Fonts" windows_fonts)
+    endif()
+    set(QUARRION_TEST_FONT_DIR "${windows_fonts}" CACHE PATH "Fonts folder of the widget tests on Windows")
+endif()
+
 function(quarrion_add_gtest file label)
     get_filename_component(name ${file} NAME_WE)
     get_filename_component(dir ${file} DIRECTORY)
@@ -41,12 +53,17 @@ endfunction()
 if(QUARRION_BUILD_UI)
     add_library(quarrion_test_ui_main STATIC ${CMAKE_SOURCE_DIR}/tests/ui_main.cpp)
     target_link_libraries(quarrion_test_ui_main PUBLIC quarrion_ui GTest::gtest)
+    # Set by the test program itself: Wine does not hand QT_* variables to Windows programs.
+    if(QUARRION_TEST_FONT_DIR)
+        target_compile_definitions(quarrion_test_ui_main PRIVATE QUARRION_TEST_FONT_DIR="${QUARRION_TEST_FONT_DIR}")
+    endif()
 endif()
 
 file(GLOB core_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*_test.cpp)
 list(FILTER core_tests EXCLUDE REGEX "/tests/e2e/")
 if(WIN32)
-    # These tests of the command start it through a POSIX shell.
+    # These tests start the command through a POSIX shell and check POSIX files (FIFOs, device nodes,
+    # signals, other users); its Windows behaviour is batch_streams_test's.
     list(FILTER core_tests EXCLUDE REGEX "/tests/batch/batch_cli_test\\.cpp$")
 endif()
 foreach(t ${core_tests})

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
@@ -33,7 +34,16 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::acquire() {
-    if (lock_.tryLock(0)) {
+    bool locked = lock_.tryLock(0);
+    // A lock naming this very process was left by a program that ended without removing it and
+    // whose process number this one was given (Windows hands them out again; Wine after every
+    // restart of its server, in the same order).
+    qint64 holder = 0;
+    if (!locked && lock_.error() == QLockFile::LockFailedError && lock_.getLockInfo(&holder, nullptr, nullptr) &&
+        holder == QCoreApplication::applicationPid()) {
+        locked = lock_.removeStaleLockFile() && lock_.tryLock(0);
+    }
+    if (locked) {
         // A socket file left by a crash would keep listen() from working; the lock says it is ours.
         QLocalServer::removeServer(socketName_);
         server_.setSocketOptions(QLocalServer::UserAccessOption);

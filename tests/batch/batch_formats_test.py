@@ -9,13 +9,16 @@ import csv
 import io
 import json
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
 
 import openpyxl
 
-BATCH = os.path.join(os.environ["QUARRION_PROGRAM_DIR"], "quarrion-batch")
+# A cross build names the command with the emulator that runs it (wine .../quarrion-batch.exe).
+BATCH = (shlex.split(os.environ["QUARRION_BATCH_COMMAND"]) if os.environ.get("QUARRION_BATCH_COMMAND")
+         else [os.path.join(os.environ["QUARRION_PROGRAM_DIR"], "quarrion-batch")])
 
 POST = (
     "标题，带\"引号\"和,逗号\n"
@@ -28,7 +31,7 @@ POST = (
 
 
 def run(*args):
-    result = subprocess.run([BATCH, *args], capture_output=True)
+    result = subprocess.run([*BATCH, *args], capture_output=True)
     if result.returncode != 0:
         sys.exit(f"{args}: status {result.returncode}: {result.stderr.decode()}")
     return result.stdout

@@ -35,6 +35,10 @@ int move(QTableView* table, links::MoveResult (*how)(size_t, std::vector<size_t>
 
 void setColumns(QTableView* table, const QStringList& names, const QList<int>& widths, int rowHeight, int hide) {
     if (RowTableModel* model = rowModel(table)) model->setColumnNames(names);
+    // Unset, the header's smallest section follows its font's widest glyph, which in some CJK
+    // faces is as wide as three characters: a narrow column such as 序号 would grow and push the
+    // last one out of the table. The widths given are the layout.
+    if (!widths.isEmpty()) table->horizontalHeader()->setMinimumSectionSize(*std::min_element(widths.begin(), widths.end()));
     for (int i = 0; i < names.size(); ++i) {
         table->setColumnHidden(i, i >= names.size() - hide);
         if (i < widths.size()) table->setColumnWidth(i, widths[i]);

@@ -283,6 +283,9 @@ namespace {
 class InstalledMainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "a Windows program keeps its data in its own folder: there is no installed layout";
+#endif
         ASSERT_TRUE(dir.isValid());
         root = dir.path().toStdString();
         std::filesystem::create_directories(root / "usr" / "bin");

@@ -4,6 +4,7 @@
 #include "links/ui/LinkTablePanel.h"
 #include "text/ui/TextPanel.h"
 
+#include "../../common/ui/ProgramImages.h"
 #include "../../common/ui/Settle.h"
 #include "SharedClipboard.h"
 
@@ -65,7 +66,7 @@ protected:
         // A program folder of the test's own, so system.db and record.txt never land in the
         // build's program folder; the images are the build's.
         ASSERT_TRUE(folder.isValid());
-        QFile::link(QString::fromUtf8(QUARRION_PROGRAM_DIR) + "/images", folder.filePath("images"));
+        testing_ui::addProgramImages(folder.path());
         window = std::make_unique<MainWindow>(folder.path(), testing_clipboard::backendsOf(store), &dialogs);
     }
     void TearDown() override { window.reset(); }

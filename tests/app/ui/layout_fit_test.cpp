@@ -16,6 +16,7 @@
 #include "settings/ui/SetupDialog.h"
 
 #include "../../common/ui/FixedDialogs.h"
+#include "../../common/ui/ProgramImages.h"
 #include "SharedClipboard.h"
 
 #include <QAbstractButton>
@@ -149,7 +150,7 @@ protected:
     static void SetUpTestSuite() { publicMethods::installApplicationFont(); }
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        QFile::link(QString::fromUtf8(QUARRION_PROGRAM_DIR) + "/images", folder.filePath("images"));
+        testing_ui::addProgramImages(folder.path());
         window = std::make_unique<MainWindow>(
             folder.path(), testing_clipboard::backendsOf(std::make_shared<testing_clipboard::Store>()), &dialogs);
         window->appState().intTipTime = 8;

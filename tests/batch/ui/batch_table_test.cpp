@@ -7,6 +7,7 @@
 
 #include "../../app/ui/SharedClipboard.h"
 #include "../../common/ui/FixedDialogs.h"
+#include "../../common/ui/ProgramImages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,7 @@ protected:
         ASSERT_TRUE(post.open(QIODevice::WriteOnly));
         post.write(kPost.toUtf8());
         post.close();
-        QFile::link(QString::fromUtf8(QUARRION_PROGRAM_DIR) + "/images", folder.filePath("images"));
+        testing_ui::addProgramImages(folder.path());
         store = std::make_shared<testing_clipboard::Store>();
         window = std::make_unique<MainWindow>(folder.path(), testing_clipboard::backendsOf(store), &dialogs);
         window->show(); // makes system.db with the preset rules

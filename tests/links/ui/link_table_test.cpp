@@ -4,9 +4,11 @@
 #include "common/ui/Dialogs.h"
 #include "common/ui/SystemOpen.h"
 #include "links/ui/LinkTableModel.h"
+#include "links/ui/TableHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,6 +102,19 @@ protected:
 };
 
 } // namespace
+
+TEST(TableColumns, TakeTheWidthsGivenWhateverTheHeaderFont) {
+    // A header font whose widest glyph is wider than the narrow columns, as some CJK faces have.
+    LinkTableModel model;
+    QTableView table;
+    table.setModel(&model);
+    QFont wide = table.font();
+    wide.setPixelSize(48);
+    table.horizontalHeader()->setFont(wide);
+    publicMethods::setColumns(&table, model.columnNames(), {30, 300, 40, 180, 80}, 18);
+    for (auto [column, width] : {std::pair{0, 30}, {1, 300}, {2, 40}, {3, 180}})
+        EXPECT_EQ(table.columnWidth(column), width) << column;
+}
 
 TEST_F(LinkTableTest, NumbersAndStripesFollowRowPositions) {
     rows({U"L1", U"L2", U"L3", U"L4"});
