@@ -694,16 +694,29 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
         lacking = hits[i].code.empty() && automatic[i];
     if (!lacking) return hits;
-    std::unordered_map<std::u32string_view, std::optional<std::u32string_view>> codeOf;
+    // Only the links some hit lacks a code for are looked up: a small table, where one holding
+    // every link of a large capture would miss the cache at every step.
+    struct Shared {
+        bool seen = false; // some hit of the link has a code
+        std::optional<std::u32string_view> code; // unset once two hits give different codes
+    };
+    std::unordered_map<std::u32string_view, Shared> codeOf;
+    codeOf.reserve(hits.size() / 4);
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (hits[i].code.empty() && automatic[i]) codeOf.emplace(hits[i].link, Shared{});
     for (const LinkHit& h : hits) {
         if (h.code.empty()) continue;
-        auto [it, fresh] = codeOf.emplace(h.link, h.code);
-        if (!fresh && it->second != std::u32string_view(h.code)) it->second.reset();
+        const auto it = codeOf.find(h.link);
+        if (it == codeOf.end()) continue;
+        if (!it->second.seen)
+            it->second = {true, h.code};
+        else if (it->second.code != std::u32string_view(h.code))
+            it->second.code.reset();
     }
     for (size_t i = 0; i < hits.size(); ++i)
         if (hits[i].code.empty() && automatic[i])
-            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second)
-                hits[i].code = std::u32string(*it->second);
+            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second.code)
+                hits[i].code = std::u32string(*it->second.code);
     return hits;
 }
 
