@@ -349,11 +349,19 @@ std::string declaredCharset(std::string_view bytes) {
 
 } // namespace
 
+namespace {
+
+// Valid UTF-8 is UTF-8: the detector, shown a few emoji ahead of the text, can take it for a
+// single-byte charset and garble every character. It decides only among the legacy encodings.
+// NUL bytes are valid UTF-8 but mean UTF-16 or UTF-32 text, which the detector knows.
+bool plainUtf8(std::string_view bytes) {
+    return bytes.find('\0') == std::string_view::npos && utf::isValidUtf8(bytes);
+}
+
+} // namespace
+
 std::string detectCode(std::string_view bytes) {
-    // Valid UTF-8 is UTF-8: the detector, shown a few emoji ahead of the text, can take it for a
-    // single-byte charset and garble every character. It decides only among the legacy encodings.
-    // NUL bytes are valid UTF-8 but mean UTF-16 or UTF-32 text, which the detector knows.
-    if (bytes.find('\0') == std::string_view::npos && utf::isValidUtf8(bytes)) return "utf-8";
+    if (plainUtf8(bytes)) return "utf-8";
     // A page that names its legacy charset is in it, as a browser reads it.
     if (std::string declared = declaredCharset(bytes); !declared.empty() && !isUtf8Name(declared)) {
         UErrorCode status = U_ZERO_ERROR;
@@ -378,8 +386,15 @@ std::string detectFileCode(const std::filesystem::path& path) {
 
 DecodedText decodeText(std::string_view bytes, std::string_view encoding) {
     DecodedText result;
-    result.encoding = encoding.empty() ? detectCode(bytes) : std::string(encoding);
-    if (auto text = decodeStrict(bytes, result.encoding)) {
+    std::optional<std::u32string> text;
+    if (encoding.empty() && plainUtf8(bytes)) { // checked once: a large file is not read twice over
+        result.encoding = "utf-8";
+        text = utf::toU32(bytes);
+    } else {
+        result.encoding = encoding.empty() ? detectCode(bytes) : std::string(encoding);
+        text = decodeStrict(bytes, result.encoding);
+    }
+    if (text) {
         if (!text->empty() && text->front() == U'\uFEFF') text->erase(0, 1);
         result.text = normaliseLineBreaks(*text);
         return result;
