@@ -421,18 +421,23 @@ ReadResult getTextfileContent(const std::filesystem::path& path) {
 }
 
 bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // A folder may open as a stream; its size cannot be had. Asked only then, so a file costs one
+    // look-up of its path besides the open, which counts over a folder of small posts.
+    const auto folder = [&] {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec)) return false;
         if (error) *error = utf::pathToU8(path) + " is a folder";
-        return false;
-    }
+        return true;
+    };
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open " + utf::pathToU8(path);
+        if (!folder() && error) *error = "cannot open " + utf::pathToU8(path);
         return false;
     }
     // One read of the whole file when its size is known; a pipe or a special file is read as it comes.
+    std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
+    if (ec && folder()) return false;
     if (!ec && size > 0) {
         bytes.resize(static_cast<size_t>(size));
         in.read(bytes.data(), static_cast<std::streamsize>(size));
