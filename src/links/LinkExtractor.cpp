@@ -694,29 +694,50 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
         lacking = hits[i].code.empty() && automatic[i];
     if (!lacking) return hits;
-    // Only the links some hit lacks a code for are looked up: a small table, where one holding
-    // every link of a large capture would miss the cache at every step.
-    struct Shared {
-        bool seen = false; // some hit of the link has a code
-        std::optional<std::u32string_view> code; // unset once two hits give different codes
+    // Hits matched by their links through sorted lists of link hashes: tables keyed by link,
+    // reached at random, would miss the cache at every step over a large capture.
+    struct Keyed {
+        size_t hash;
+        size_t hit;
     };
-    std::unordered_map<std::u32string_view, Shared> codeOf;
-    codeOf.reserve(hits.size() / 4);
-    for (size_t i = 0; i < hits.size(); ++i)
-        if (hits[i].code.empty() && automatic[i]) codeOf.emplace(hits[i].link, Shared{});
-    for (const LinkHit& h : hits) {
-        if (h.code.empty()) continue;
-        const auto it = codeOf.find(h.link);
-        if (it == codeOf.end()) continue;
-        if (!it->second.seen)
-            it->second = {true, h.code};
-        else if (it->second.code != std::u32string_view(h.code))
-            it->second.code.reset();
-    }
-    for (size_t i = 0; i < hits.size(); ++i)
+    const std::hash<std::u32string_view> hashOf;
+    std::vector<Keyed> wanting, giving;
+    for (size_t i = 0; i < hits.size(); ++i) {
         if (hits[i].code.empty() && automatic[i])
-            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second.code)
-                hits[i].code = std::u32string(*it->second.code);
+            wanting.push_back({hashOf(hits[i].link), i});
+        else if (!hits[i].code.empty())
+            giving.push_back({hashOf(hits[i].link), i});
+    }
+    const auto less = [&](const Keyed& a, const Keyed& b) {
+        if (a.hash != b.hash) return a.hash < b.hash;
+        return hits[a.hit].link < hits[b.hit].link;
+    };
+    const auto same = [&](const Keyed& a, const Keyed& b) {
+        return a.hash == b.hash && hits[a.hit].link == hits[b.hit].link;
+    };
+    std::sort(wanting.begin(), wanting.end(), less);
+    std::sort(giving.begin(), giving.end(), less);
+    size_t g = 0;
+    for (size_t w = 0; w < wanting.size();) {
+        size_t wEnd = w + 1; // the hits that want a code for this link
+        while (wEnd < wanting.size() && same(wanting[w], wanting[wEnd]))
+            ++wEnd;
+        while (g < giving.size() && less(giving[g], wanting[w]))
+            ++g;
+        // The link's code when every hit that gives one gives the same.
+        std::optional<std::u32string_view> code;
+        for (size_t k = g; k < giving.size() && same(giving[k], wanting[w]); ++k) {
+            const std::u32string_view given = hits[giving[k].hit].code;
+            if (k == g)
+                code = given;
+            else if (code && *code != given)
+                code.reset();
+        }
+        if (code)
+            for (size_t k = w; k < wEnd; ++k)
+                hits[wanting[k].hit].code = std::u32string(*code);
+        w = wEnd;
+    }
     return hits;
 }
 
