@@ -152,14 +152,14 @@ std::optional<std::u32string> readInput(const Input& input, const std::string& e
             return std::nullopt;
         }
     } else {
-        std::error_code ec;
-        if (!std::filesystem::exists(input.path, ec)) {
-            complain(input.shown + ": no such file");
-            return std::nullopt;
-        }
+        // Whether the file is there is asked only when it cannot be read: one look-up fewer per file.
         std::string error;
         if (!publicMethods::readFileBytes(input.path, bytes, &error)) {
-            complain(input.shown + ": cannot read it" + (error.empty() ? "" : " (" + error + ")"));
+            std::error_code ec;
+            if (!std::filesystem::exists(input.path, ec))
+                complain(input.shown + ": no such file");
+            else
+                complain(input.shown + ": cannot read it" + (error.empty() ? "" : " (" + error + ")"));
             return std::nullopt;
         }
     }

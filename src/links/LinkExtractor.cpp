@@ -694,16 +694,50 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
         lacking = hits[i].code.empty() && automatic[i];
     if (!lacking) return hits;
-    std::unordered_map<std::u32string_view, std::optional<std::u32string_view>> codeOf;
-    for (const LinkHit& h : hits) {
-        if (h.code.empty()) continue;
-        auto [it, fresh] = codeOf.emplace(h.link, h.code);
-        if (!fresh && it->second != std::u32string_view(h.code)) it->second.reset();
-    }
-    for (size_t i = 0; i < hits.size(); ++i)
+    // Hits matched by their links through sorted lists of link hashes: tables keyed by link,
+    // reached at random, would miss the cache at every step over a large capture.
+    struct Keyed {
+        size_t hash;
+        size_t hit;
+    };
+    const std::hash<std::u32string_view> hashOf;
+    std::vector<Keyed> wanting, giving;
+    for (size_t i = 0; i < hits.size(); ++i) {
         if (hits[i].code.empty() && automatic[i])
-            if (auto it = codeOf.find(hits[i].link); it != codeOf.end() && it->second)
-                hits[i].code = std::u32string(*it->second);
+            wanting.push_back({hashOf(hits[i].link), i});
+        else if (!hits[i].code.empty())
+            giving.push_back({hashOf(hits[i].link), i});
+    }
+    const auto less = [&](const Keyed& a, const Keyed& b) {
+        if (a.hash != b.hash) return a.hash < b.hash;
+        return hits[a.hit].link < hits[b.hit].link;
+    };
+    const auto same = [&](const Keyed& a, const Keyed& b) {
+        return a.hash == b.hash && hits[a.hit].link == hits[b.hit].link;
+    };
+    std::sort(wanting.begin(), wanting.end(), less);
+    std::sort(giving.begin(), giving.end(), less);
+    size_t g = 0;
+    for (size_t w = 0; w < wanting.size();) {
+        size_t wEnd = w + 1; // the hits that want a code for this link
+        while (wEnd < wanting.size() && same(wanting[w], wanting[wEnd]))
+            ++wEnd;
+        while (g < giving.size() && less(giving[g], wanting[w]))
+            ++g;
+        // The link's code when every hit that gives one gives the same.
+        std::optional<std::u32string_view> code;
+        for (size_t k = g; k < giving.size() && same(giving[k], wanting[w]); ++k) {
+            const std::u32string_view given = hits[giving[k].hit].code;
+            if (k == g)
+                code = given;
+            else if (code && *code != given)
+                code.reset();
+        }
+        if (code)
+            for (size_t k = w; k < wEnd; ++k)
+                hits[wanting[k].hit].code = std::u32string(*code);
+        w = wEnd;
+    }
     return hits;
 }
 

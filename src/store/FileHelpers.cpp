@@ -309,11 +309,19 @@ std::string declaredCharset(std::string_view bytes) {
 
 } // namespace
 
+namespace {
+
+// Valid UTF-8 is UTF-8: the detector, shown a few emoji ahead of the text, can take it for a
+// single-byte charset and garble every character. It decides only among the legacy encodings.
+// NUL bytes are valid UTF-8 but mean UTF-16 or UTF-32 text, which the detector knows.
+bool plainUtf8(std::string_view bytes) {
+    return bytes.find('\0') == std::string_view::npos && utf::isValidUtf8(bytes);
+}
+
+} // namespace
+
 std::string detectCode(std::string_view bytes) {
-    // Valid UTF-8 is UTF-8: the detector, shown a few emoji ahead of the text, can take it for a
-    // single-byte charset and garble every character. It decides only among the legacy encodings.
-    // NUL bytes are valid UTF-8 but mean UTF-16 or UTF-32 text, which the detector knows.
-    if (bytes.find('\0') == std::string_view::npos && utf::isValidUtf8(bytes)) return "utf-8";
+    if (plainUtf8(bytes)) return "utf-8";
     // A page that names its legacy charset is in it, as a browser reads it.
     if (std::string declared = declaredCharset(bytes); !declared.empty() && !isUtf8Name(declared)) {
         UErrorCode status = U_ZERO_ERROR;
@@ -338,8 +346,15 @@ std::string detectFileCode(const std::filesystem::path& path) {
 
 DecodedText decodeText(std::string_view bytes, std::string_view encoding) {
     DecodedText result;
-    result.encoding = encoding.empty() ? detectCode(bytes) : std::string(encoding);
-    if (auto text = decodeStrict(bytes, result.encoding)) {
+    std::optional<std::u32string> text;
+    if (encoding.empty() && plainUtf8(bytes)) { // checked once: a large file is not read twice over
+        result.encoding = "utf-8";
+        text = utf::toU32(bytes);
+    } else {
+        result.encoding = encoding.empty() ? detectCode(bytes) : std::string(encoding);
+        text = decodeStrict(bytes, result.encoding);
+    }
+    if (text) {
         if (!text->empty() && text->front() == U'\uFEFF') text->erase(0, 1);
         result.text = normaliseLineBreaks(*text);
         return result;
@@ -366,18 +381,23 @@ ReadResult getTextfileContent(const std::filesystem::path& path) {
 }
 
 bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // A folder may open as a stream; its size cannot be had. Asked only then, so a file costs one
+    // look-up of its path besides the open, which counts over a folder of small posts.
+    const auto folder = [&] {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec)) return false;
         if (error) *error = utf::pathToU8(path) + " is a folder";
-        return false;
-    }
+        return true;
+    };
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open " + utf::pathToU8(path);
+        if (!folder() && error) *error = "cannot open " + utf::pathToU8(path);
         return false;
     }
     // One read of the whole file when its size is known; a pipe or a special file is read as it comes.
+    std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
+    if (ec && folder()) return false;
     if (!ec && size > 0) {
         bytes.resize(static_cast<size_t>(size));
         in.read(bytes.data(), static_cast<std::streamsize>(size));
