@@ -111,7 +111,7 @@ struct Window {
         window = std::make_unique<MainWindow>(
             folder.path(), [] { return std::make_unique<clipboard::MemoryClipboard>(); }, &dialogs);
         window->show();
-        window->appState().isAutoSave = qEnvironmentVariableIntValue("QUARRION_BENCH_AUTOSAVE");
+        window->appState().stored.isAutoSave = qEnvironmentVariableIntValue("QUARRION_BENCH_AUTOSAVE");
         QApplication::processEvents();
     }
 

@@ -317,11 +317,11 @@ void MainWindow::setStatusContent(const QString& text, QWidget* embedded, bool c
     plain.remove(QChar::ObjectReplacementCharacter);
     publicMethods::setOverflowTip(
         ctrl_textStatus, publicMethods::statusOverflows(ctrl_textStatus), plain, this,
-        [this] { return state_.intTipTime; }, 100);
+        [this] { return state_.stored.intTipTime; }, 100);
 }
 
 void MainWindow::createToolTip(QWidget* control, const QString& text) {
-    publicMethods::createToolTip(control, text, this, [this] { return state_.intTipTime; });
+    publicMethods::createToolTip(control, text, this, [this] { return state_.stored.intTipTime; });
 }
 
 // ---- commands ---------------------------------------------------------------------------------
@@ -355,7 +355,7 @@ void MainWindow::start(int info) {
         setStatusContent(noClipboardMessage());
         return;
     }
-    if (state_.isAutoCapture == 1 && info == 1) capture();
+    if (state_.stored.isAutoCapture == 1 && info == 1) capture();
 
     reapPollers();
     const quint64 generation = polled_.startGeneration();
@@ -449,14 +449,10 @@ void MainWindow::drainAllPolled() {
 
 void MainWindow::dispatchLeftovers(const std::vector<session::JournalEntry>& left) {
     if (left.empty()) return;
-    const int model = state_.intModel;
     dispatchTogether([&] {
-        for (const session::JournalEntry& entry : left) {
-            state_.intModel = entry.mode == 1 ? 1 : 0;
-            handleMethod(publicMethods::fromU32(entry.text), entry.id);
-        }
+        for (const session::JournalEntry& entry : left)
+            handleCapture(entry.mode == 1 ? 1 : 0, publicMethods::fromU32(entry.text), entry.id);
     });
-    state_.intModel = model;
     flushAutoSave();
 }
 
@@ -487,7 +483,7 @@ void MainWindow::show() {
         if (!fault.isEmpty()) faults.append(fault);
     rulePanel_->onChangeScreen();
     dispatchLeftovers(left);
-    if (state_.isAutoRun == 1) start();
+    if (state_.stored.isAutoRun == 1) start();
     // What went wrong at start is said last, after the start's own messages, which would
     // otherwise replace it.
     if (!faults.isEmpty()) setStatusContent(faults.join(QLatin1Char(' ')), nullptr, statusWrites_ == written);
@@ -515,13 +511,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::screenManager() {
-    ScreenManager manager(this, *dialogs_, programDir_, state_.intTipTime);
+    ScreenManager manager(this, *dialogs_, programDir_, state_.stored.intTipTime);
     connect(&manager, &ScreenManager::closed, rulePanel_, &RulePanel::refreshMultipleScreen);
     manager.exec();
 }
 
 void MainWindow::openSetupWindow() {
-    SetupDialog dialog(this, &state_, textPanel_ ? textPanel_->textBox() : nullptr, state_.intTipTime);
+    SetupDialog dialog(this, &state_, textPanel_ ? textPanel_->textBox() : nullptr, state_.stored.intTipTime);
     dialog.exec();
 }
 
@@ -533,9 +529,13 @@ void MainWindow::openAbout() {
 // ---- dispatch ---------------------------------------------------------------------------------
 
 void MainWindow::handleMethod(const QString& captured, std::int64_t journalId) {
+    handleCapture(state_.intModel == 1 ? 1 : 0, captured, journalId);
+}
+
+void MainWindow::handleCapture(int mode, const QString& captured, std::int64_t journalId) {
     session_->beginCapture();
     commonSettings_->beginCapture();
-    dispatch(captured);
+    dispatch(mode, captured);
     session_->endCapture(journalId);
     // A preprocessing box that is not valid is named after the capture's own message, which
     // would otherwise replace it.
@@ -543,11 +543,11 @@ void MainWindow::handleMethod(const QString& captured, std::int64_t journalId) {
     if (!faults.isEmpty()) setStatusContent(QLatin1Char(' ') + faults, nullptr, false);
 }
 
-void MainWindow::dispatch(const QString& captured) {
+void MainWindow::dispatch(int mode, const QString& captured) {
     // The text crosses into code points once; every step after works on those.
     std::u32string text = publicMethods::toU32(captured);
     auto before = [this](std::u32string&& t) { return commonSettings_->baseSetupChange(std::move(t), 1); };
-    if (state_.intModel == 1) {
+    if (mode == 1) {
         text::TextCaptureSteps steps;
         steps.before = before;
         // The steps placed after capture run on text mode's result too, before it is appended.
@@ -574,7 +574,7 @@ void MainWindow::dispatch(const QString& captured) {
         if (!notes.isEmpty()) setStatusContent(notes, nullptr, false);
         publicMethods::showInterlacedStyle(linkTable_->table());
     }
-    autoSaveCaptureDatas();
+    autoSaveMode(mode);
     commonSettings_->recordFilterLog();
     commonSettings_->recordReplaceLog();
 }
@@ -595,11 +595,11 @@ std::optional<int> MainWindow::captureLinks(std::u32string capture,
     std::vector<links::LinkRule> rules;
     if (state_.intScreenModel == 0) {
         rules.push_back(rulePanel_->currentRule());
-    } else if (state_.listChkValue.isEmpty()) {
+    } else if (state_.stored.listChkValue.empty()) {
         choice = links::RuleChoice::None;
     } else {
         choice = links::RuleChoice::Composite;
-        const std::vector<int> ids(state_.listChkValue.begin(), state_.listChkValue.end());
+        const std::vector<int>& ids = state_.stored.listChkValue;
         std::string error;
         rules = links::readRules(ids, &error);
         if (!error.empty()) notes += QStringLiteral("@1无法读取筛选规则@1：%1").arg(QString::fromStdString(error));

@@ -113,7 +113,6 @@ private:
     QString saveSetup();
     /// system.db could be neither opened nor created at start: the run is on defaults, nothing saved.
     bool setupDbFailed_ = false;
-    void autoSaveCaptureDatas();
     /// Saves the collection of `mode` (0 links, 1 text), now or, while dispatches run together,
     /// once after them.
     void autoSaveMode(int mode);
@@ -128,7 +127,10 @@ private:
     /// Dispatches every text the running poller has handed over, at once (the close).
     void drainAllPolled();
 
-    void dispatch(const QString& captured);
+    /// One capture in `mode` (0 links, 1 text), between the session's and the preprocessing's
+    /// begin and end of a capture.
+    void handleCapture(int mode, const QString& captured, std::int64_t journalId);
+    void dispatch(int mode, const QString& captured);
     /// Link mode of a dispatch, `before` the steps before capture: the number of rows appended, or
     /// nothing when the capture is dropped. `notes` gets what the capture's message should add:
     /// composite rules that were skipped because their expression does not compile, or a rule

@@ -19,42 +19,15 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace {
 
 /// The window's fields from the stored settings and the rule list.
 void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
-    const settings::StoredSettings& s = loaded.settings;
-    state.intTipTime = s.intTipTime;
+    state.stored = loaded.settings;
     // Stored as integers where any non-zero value is on; the window's fields are 0 or 1.
-    state.isEditableTextBox = s.isEditableTextBox != 0 ? 1 : 0;
-    state.isAutoRun = s.isAutoRun != 0 ? 1 : 0;
-    state.isAutoCapture = s.isAutoCapture != 0 ? 1 : 0;
-    state.isAutoSave = s.isAutoSave != 0 ? 1 : 0;
-    state.strCode = QString::fromStdString(s.strCode);
-    state.isBlankLine = s.isBlankLine;
-    state.isBlankIndent = s.isBlankIndent;
-    state.isCleanHtml = s.isCleanHtml;
-    state.listChkValue = QList<int>(s.listChkValue.begin(), s.listChkValue.end());
-    state.intConnectModel = s.intConnectModel;
-
-    state.listFilterCodes.clear();
-    state.listFilterModel.clear();
-    for (const auto& e : s.filterHistory) {
-        state.listFilterCodes.append(publicMethods::fromU32(e.code));
-        state.listFilterModel.append(e.model);
-    }
-    state.listFinds.clear();
-    state.listReplaces.clear();
-    state.listRegs.clear();
-    state.listCases.clear();
-    for (const auto& e : s.replaceHistory) {
-        state.listFinds.append(publicMethods::fromU32(e.find));
-        state.listReplaces.append(publicMethods::fromU32(e.replace));
-        state.listRegs.append(e.regular);
-        state.listCases.append(e.matchCase);
-    }
+    for (int* flag : {&state.stored.isEditableTextBox, &state.stored.isAutoRun, &state.stored.isAutoCapture,
+                      &state.stored.isAutoSave})
+        *flag = *flag != 0 ? 1 : 0;
 
     // The single-rule list: the rules in order, then the custom rule (id 0).
     state.listIds.clear();
@@ -66,34 +39,7 @@ void applyStored(const settings::LoadedSetup& loaded, AppState& state) {
     state.listIds.append(0);
     state.listScreenNames.append(QString::fromUtf8(constant::STR_CUSTOM_SCREEN.data(),
                                                    static_cast<qsizetype>(constant::STR_CUSTOM_SCREEN.size())));
-    state.intScreen = settings::selectedScreen(s.intScreen, static_cast<int>(state.listIds.size()));
-}
-
-/// What the close writes, from the window's fields.
-settings::StoredSettings storedFrom(const AppState& state) {
-    settings::StoredSettings s;
-    s.intTipTime = state.intTipTime;
-    s.isEditableTextBox = state.isEditableTextBox;
-    s.isAutoRun = state.isAutoRun;
-    s.isAutoCapture = state.isAutoCapture;
-    s.isAutoSave = state.isAutoSave;
-    s.strCode = state.strCode.toStdString();
-    s.isBlankLine = state.isBlankLine;
-    s.isBlankIndent = state.isBlankIndent;
-    s.isCleanHtml = state.isCleanHtml;
-    s.listChkValue.assign(state.listChkValue.begin(), state.listChkValue.end());
-    s.intScreen = state.intScreen;
-    s.intConnectModel = state.intConnectModel;
-    const qsizetype filters = std::min(state.listFilterCodes.size(), state.listFilterModel.size());
-    for (qsizetype i = 0; i < filters; ++i)
-        s.filterHistory.push_back({publicMethods::toU32(state.listFilterCodes[i]), state.listFilterModel[i]});
-    const qsizetype replaces =
-        std::min({state.listFinds.size(), state.listReplaces.size(), state.listRegs.size(), state.listCases.size()});
-    for (qsizetype i = 0; i < replaces; ++i)
-        s.replaceHistory.push_back({publicMethods::toU32(state.listFinds[i]),
-                                    publicMethods::toU32(state.listReplaces[i]), state.listRegs[i],
-                                    state.listCases[i]});
-    return s;
+    state.stored.intScreen = settings::selectedScreen(state.stored.intScreen, static_cast<int>(state.listIds.size()));
 }
 
 } // namespace
@@ -111,7 +57,7 @@ QString MainWindow::initSetup() {
     commonSettings_->applySettings();
     rulePanel_->applySettings();
     textPanel_->applySettings();
-    textPanel_->textBox()->setReadOnly(state_.isEditableTextBox == 0);
+    textPanel_->textBox()->setReadOnly(state_.stored.isEditableTextBox == 0);
 
     if (setupDbFailed_)
         return QString::fromUtf8(constant::STR_SETUP_DB_FAILED.data(),
@@ -140,18 +86,14 @@ QString MainWindow::saveSetup() {
     rulePanel_->storeSettings();
     textPanel_->storeSettings();
     std::string error;
-    if (settings::saveSetup(storedFrom(state_), &error)) return {};
+    if (settings::saveSetup(state_.stored, &error)) return {};
     return QString::fromStdString(error);
 }
 
 // Saves the current collection after a capture when auto-save is on. A failed save is added to
 // the capture's message; the dispatch and listening go on.
-void MainWindow::autoSaveCaptureDatas() {
-    autoSaveMode(state_.intModel == 1 ? 1 : 0);
-}
-
 void MainWindow::autoSaveMode(int mode) {
-    if (state_.isAutoSave == 0) return;
+    if (state_.stored.isAutoSave == 0) return;
     if (deferAutoSave_) {
         pendingSave_[mode] = true;
         return;

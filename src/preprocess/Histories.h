@@ -9,15 +9,15 @@
 namespace preprocess {
 
 struct FilterHistory {
-    std::vector<std::u32string> codes; ///< listFilterCodes
-    std::vector<int> modes;            ///< listFilterModel
+    std::vector<std::u32string> codes; ///< the texts of the entries
+    std::vector<int> modes;            ///< 0 组合, 1 并列
 };
 
 struct FindHistory {
-    std::vector<std::u32string> finds;    ///< listFinds, the key of an entry
-    std::vector<std::u32string> replaces; ///< listReplaces
-    std::vector<int> regs;                ///< listRegs
-    std::vector<int> cases;               ///< listCases
+    std::vector<std::u32string> finds;    ///< the key of an entry
+    std::vector<std::u32string> replaces;
+    std::vector<int> regs;                ///< the "正则" flags
+    std::vector<int> cases;               ///< the "大小写" flags
 };
 
 /// Puts (code, mode) at the front unless the code is already an entry of the filter drop-down (a

@@ -3,6 +3,8 @@
 // the dialog seam and the capture commands. The main window owns all of it and hands panels a
 // reference, so a panel never reaches into the window itself.
 
+#include "common/StoredSettings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,29 +17,15 @@ struct AppState {
     int intModel = 0;       // 0 link mode, 1 text mode: the index of the selected main tab
     int intScreenModel = 0; // 0 single rule, 1 composite
     bool isListening = false;
-    int isAutoRun = 0;
-    int isAutoCapture = 0;
-    int isAutoSave = 1;
-    int isEditableTextBox = 1;
-    int intTipTime = 8;
     int intTextCounter = 0;
-    QString strCode = QStringLiteral("UTF-8");
-    QList<int> listIds;      // rule ids in the order of the single-rule list; the last is 0 (custom rule)
-    QList<int> listChkValue; // ids of the rules ticked in the composite panel
-    // find-and-replace history, most recent first
-    QStringList listFinds, listReplaces;
-    QList<int> listRegs, listCases;
-    // noise-character filter history, most recent first
-    QStringList listFilterCodes;
-    QList<int> listFilterModel;
-    // stored values of panel controls, kept here so panels take them in applySettings() and hand
-    // them back in storeSettings() (keys BlankLink, BlankIndent, CleanHtml, Screen, ConnectModel)
-    bool isBlankLine = true;     // "清空行"
-    bool isBlankIndent = true;   // "清行首空格"
-    bool isCleanHtml = true;     // "清HTML格式"
-    int intScreen = 0;           // position of the selection in ctrl_comScreen
-    int intConnectModel = 0;     // position of the selection in ctrl_comConnectModel
+    // What is kept between runs: loaded at start, written at close. Panels take their part in
+    // applySettings() and hand it back in storeSettings(); the histories are most recent first.
+    settings::StoredSettings stored;
+    QList<int> listIds;          // rule ids in the order of the single-rule list; the last is 0 (custom rule)
     QStringList listScreenNames; // entries of ctrl_comScreen: rule names, then "【自定义规则】"
+
+    /// The export encoding, for messages.
+    QString code() const { return QString::fromStdString(stored.strCode); }
 };
 
 /// Writing to the main window's status line (emphasis markup, optional embedded button).

@@ -55,7 +55,7 @@ void report(AppContext& context, const links::ExportResult& result, const QStrin
         context.status.setStatusContent(fill(done, shown), publicMethods::openFileButton(shown));
         break;
     case links::ExportResult::Status::Unmappable:
-        context.status.setStatusContent(fill(constant::STR_EXPORT_UNMAPPABLE, context.state.strCode, shown));
+        context.status.setStatusContent(fill(constant::STR_EXPORT_UNMAPPABLE, context.state.code(), shown));
         break;
     case links::ExportResult::Status::TemplateUnreadable:
     case links::ExportResult::Status::Failed:
@@ -70,7 +70,7 @@ void LinkExport::export2Text(std::span<const links::LinkRecord> records) {
     if (reportEmpty(records)) return;
     const QString path = publicMethods::getExportFilepath(context_.dialogs, parent_, 0);
     if (path.isEmpty()) return;
-    report(context_, links::exportTextFile(toPath(path), records, context_.state.strCode.toStdString()), path,
+    report(context_, links::exportTextFile(toPath(path), records, context_.state.stored.strCode), path,
            constant::STR_EXPORT_DONE);
 }
 
@@ -91,7 +91,7 @@ void LinkExport::export2HTML(std::span<const links::LinkRecord> records) {
     const QString path = publicMethods::getExportFilepath(context_.dialogs, parent_, 2);
     if (path.isEmpty()) return;
     const auto result =
-        links::exportHtmlFile(toPath(page), toPath(path), records, context_.state.strCode.toStdString());
+        links::exportHtmlFile(toPath(page), toPath(path), records, context_.state.stored.strCode);
     if (result.status == links::ExportResult::Status::TemplateUnreadable) {
         context_.status.setStatusContent(
             fill(constant::STR_EXPORT_TEMPLATE_UNREADABLE, QDir::toNativeSeparators(page)));

@@ -103,7 +103,7 @@ void LinkTablePanel::initUI() {
     ctrl_treeDatas->verticalScrollBar()->setFixedWidth(16);
     ctrl_treeDatas->installEventFilter(this);
     AppState& state = context_.state;
-    publicMethods::attachCellTips(ctrl_treeDatas, this, [&state] { return state.intTipTime; });
+    publicMethods::attachCellTips(ctrl_treeDatas, this, [&state] { return state.stored.intTipTime; });
     connect(ctrl_treeDatas, &QTableView::doubleClicked, this, &LinkTablePanel::onDoubleClick);
     layout->addWidget(ctrl_treeDatas, 1);
 }
@@ -133,7 +133,7 @@ void LinkTablePanel::initUI_Tips() {
     for (const Tip& tip : tips) {
         if (auto* control = findChild<QWidget*>(QString::fromLatin1(tip.name)))
             publicMethods::createToolTip(control, QString::fromUtf8(tip.text), this,
-                                         [&state] { return state.intTipTime; });
+                                         [&state] { return state.stored.intTipTime; });
     }
 }
 

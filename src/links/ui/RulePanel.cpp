@@ -28,6 +28,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using publicMethods::fromU32;
 using publicMethods::toU32;
 
@@ -207,7 +209,7 @@ void RulePanel::initUI_Tips() {
     AppState& state = context_.state;
     for (const Tip& tip : tips)
         publicMethods::createToolTip(tip.control, QString::fromUtf8(tip.text), this,
-                                     [&state] { return state.intTipTime; });
+                                     [&state] { return state.stored.intTipTime; });
 }
 
 void RulePanel::status(const QString& text) {
@@ -228,14 +230,14 @@ void RulePanel::applySettings() {
         const QSignalBlocker block(ctrl_comScreen);
         ctrl_comScreen->clear();
         ctrl_comScreen->addItems(names);
-        const int pick = state.intScreen >= 0 && state.intScreen < names.size() ? state.intScreen : 0;
+        const int pick = state.stored.intScreen >= 0 && state.stored.intScreen < names.size() ? state.stored.intScreen : 0;
         ctrl_comScreen->setCurrentIndex(pick);
     }
     refreshMultipleScreen();
 }
 
 void RulePanel::storeSettings() {
-    context_.state.intScreen = ctrl_comScreen->currentIndex();
+    context_.state.stored.intScreen = ctrl_comScreen->currentIndex();
 }
 
 // ---- single rule --------------------------------------------------------------------------------
@@ -343,7 +345,7 @@ void RulePanel::updateNoteTip() {
     const bool cut = noteCut();
     AppState& state = context_.state;
     publicMethods::setOverflowTip(
-        ctrl_labelNote, cut, note_, this, [&state] { return state.intTipTime; }, 40);
+        ctrl_labelNote, cut, note_, this, [&state] { return state.stored.intTipTime; }, 40);
 }
 
 bool RulePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -395,7 +397,8 @@ void RulePanel::refreshMultipleScreen() {
         box->setObjectName(QStringLiteral("ctrl_chkScreen%1").arg(i));
         box->setFont(font);
         box->setCursor(Qt::PointingHandCursor);
-        box->setChecked(context_.state.listChkValue.contains(rules[i].id));
+        box->setChecked(std::ranges::find(context_.state.stored.listChkValue, rules[i].id) !=
+                       context_.state.stored.listChkValue.end());
         const int position = static_cast<int>(i);
         const int id = rules[i].id;
         connect(box, &QCheckBox::clicked, this, [this, position, id] { modifyScreenSelecte(position, id); });
@@ -410,10 +413,10 @@ void RulePanel::refreshMultipleScreen() {
 
 void RulePanel::modifyScreenSelecte(int position, int id) {
     if (position < 0 || static_cast<size_t>(position) >= boxes_.size()) return;
-    QList<int>& ticked = context_.state.listChkValue;
+    std::vector<int>& ticked = context_.state.stored.listChkValue;
     if (boxes_[static_cast<size_t>(position)]->isChecked()) {
-        if (!ticked.contains(id)) ticked.append(id);
+        if (std::ranges::find(ticked, id) == ticked.end()) ticked.push_back(id);
     } else {
-        ticked.removeAll(id);
+        std::erase(ticked, id);
     }
 }

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <array>
 
@@ -174,7 +176,7 @@ void CommonSettingsPanel::initUI_Tips() {
 
 void CommonSettingsPanel::createToolTip(QWidget* control, const QString& text) {
     // The display time is read from the state each time the tip opens, as the settings may change it.
-    publicMethods::createToolTip(control, text, this, [this] { return context_.state.intTipTime; });
+    publicMethods::createToolTip(control, text, this, [this] { return context_.state.stored.intTipTime; });
 }
 
 void CommonSettingsPanel::status(const QString& text) {
@@ -316,16 +318,18 @@ void CommonSettingsPanel::onSeletedConvert(int index) {
 void CommonSettingsPanel::onChooseFilter(int index) {
     const int fixed = static_cast<int>(constant::STRS_FILTERS_MODLE.size());
     const int entry = index - fixed;
-    if (entry >= 0 && entry < context_.state.listFilterModel.size())
-        relation_->setCurrentIndex(context_.state.listFilterModel[entry] == 1 ? 1 : 0);
+    const auto& history = context_.state.stored.filterHistory;
+    if (entry >= 0 && static_cast<size_t>(entry) < history.size())
+        relation_->setCurrentIndex(history[static_cast<size_t>(entry)].model == 1 ? 1 : 0);
 }
 
 void CommonSettingsPanel::onChooseFind(int index) {
-    const AppState& st = context_.state;
+    const auto& history = context_.state.stored.replaceHistory;
     if (index < 0) return;
     if (index < replace_->count()) replace_->setCurrentIndex(index);
-    if (index < st.listRegs.size()) regular_->setChecked(st.listRegs[index] == 1);
-    if (index < st.listCases.size()) case_->setChecked(st.listCases[index] == 1);
+    if (static_cast<size_t>(index) >= history.size()) return;
+    regular_->setChecked(history[static_cast<size_t>(index)].regular == 1);
+    case_->setChecked(history[static_cast<size_t>(index)].matchCase == 1);
 }
 
 void CommonSettingsPanel::fillFilterEntries() {
@@ -334,7 +338,8 @@ void CommonSettingsPanel::fillFilterEntries() {
     filter_->clear();
     for (std::u32string_view fixed : constant::STRS_FILTERS_MODLE)
         filter_->addItem(fromU32(fixed));
-    filter_->addItems(context_.state.listFilterCodes);
+    for (const settings::FilterEntry& e : context_.state.stored.filterHistory)
+        filter_->addItem(fromU32(e.code));
     filter_->setEditText(text);
     filter_->blockSignals(false);
 }
@@ -345,9 +350,11 @@ void CommonSettingsPanel::fillFindEntries() {
     for (QComboBox* box : {find_, replace_})
         box->blockSignals(true);
     find_->clear();
-    find_->addItems(context_.state.listFinds);
     replace_->clear();
-    replace_->addItems(context_.state.listReplaces);
+    for (const settings::ReplaceEntry& e : context_.state.stored.replaceHistory) {
+        find_->addItem(fromU32(e.find));
+        replace_->addItem(fromU32(e.replace));
+    }
     find_->setEditText(find);
     replace_->setEditText(repl);
     for (QComboBox* box : {find_, replace_})
@@ -355,59 +362,49 @@ void CommonSettingsPanel::fillFindEntries() {
 }
 
 void CommonSettingsPanel::recordFilterLog() {
-    AppState& st = context_.state;
+    std::vector<settings::FilterEntry>& history = context_.state.stored.filterHistory;
     preprocess::FilterHistory h;
-    for (const QString& code : std::as_const(st.listFilterCodes))
-        h.codes.push_back(toU32(code));
-    h.modes.assign(st.listFilterModel.begin(), st.listFilterModel.end());
-    if (!preprocess::reorderFilgers(h, toU32(filter_->currentText()), relation_->currentIndex())) return;
-    st.listFilterCodes.clear();
-    for (const std::u32string& code : h.codes)
-        st.listFilterCodes << fromU32(code);
-    st.listFilterModel = QList<int>(h.modes.begin(), h.modes.end());
+    for (settings::FilterEntry& e : history) {
+        h.codes.push_back(std::move(e.code));
+        h.modes.push_back(e.model);
+    }
+    const bool changed = preprocess::reorderFilgers(h, toU32(filter_->currentText()), relation_->currentIndex());
+    history.clear();
+    for (size_t i = 0; i < std::min(h.codes.size(), h.modes.size()); ++i)
+        history.push_back({std::move(h.codes[i]), h.modes[i]});
+    if (!changed) return;
     fillFilterEntries();
 }
 
 void CommonSettingsPanel::recordReplaceLog() {
-    AppState& st = context_.state;
+    std::vector<settings::ReplaceEntry>& history = context_.state.stored.replaceHistory;
     preprocess::FindHistory h;
-    for (const QString& s : std::as_const(st.listFinds))
-        h.finds.push_back(toU32(s));
-    for (const QString& s : std::as_const(st.listReplaces))
-        h.replaces.push_back(toU32(s));
-    h.regs.assign(st.listRegs.begin(), st.listRegs.end());
-    h.cases.assign(st.listCases.begin(), st.listCases.end());
+    for (settings::ReplaceEntry& e : history) {
+        h.finds.push_back(std::move(e.find));
+        h.replaces.push_back(std::move(e.replace));
+        h.regs.push_back(e.regular);
+        h.cases.push_back(e.matchCase);
+    }
     preprocess::reorderFindes(h, toU32(find_->currentText()), toU32(replace_->currentText()),
                               regular_->isChecked() ? 1 : 0, case_->isChecked() ? 1 : 0);
-    st.listFinds.clear();
-    for (const std::u32string& s : h.finds)
-        st.listFinds << fromU32(s);
-    st.listReplaces.clear();
-    for (const std::u32string& s : h.replaces)
-        st.listReplaces << fromU32(s);
-    st.listRegs = QList<int>(h.regs.begin(), h.regs.end());
-    st.listCases = QList<int>(h.cases.begin(), h.cases.end());
+    history.clear();
+    const size_t entries = std::min({h.finds.size(), h.replaces.size(), h.regs.size(), h.cases.size()});
+    for (size_t i = 0; i < entries; ++i)
+        history.push_back({std::move(h.finds[i]), std::move(h.replaces[i]), h.regs[i], h.cases[i]});
     fillFindEntries();
 }
 
 void CommonSettingsPanel::applySettings() {
-    storeSettings(); // lists loaded from an old or edited database may be unequal or too long
+    storeSettings(); // histories loaded from an old or edited database may be too long
     fillFilterEntries();
     fillFindEntries();
 }
 
 void CommonSettingsPanel::storeSettings() {
-    // The histories are written through to the state as they change; what is left is to keep the
-    // parallel lists equal and within the cap before they are saved.
-    AppState& st = context_.state;
-    const qsizetype cap = constant::INT_RECORD_COUNT;
-    const qsizetype filters = std::min({st.listFilterCodes.size(), st.listFilterModel.size(), cap});
-    st.listFilterCodes.resize(filters);
-    st.listFilterModel.resize(filters);
-    const qsizetype finds =
-        std::min({st.listFinds.size(), st.listReplaces.size(), st.listRegs.size(), st.listCases.size(), cap});
-    st.listFinds.resize(finds);
-    st.listReplaces.resize(finds);
-    st.listRegs.resize(finds);
-    st.listCases.resize(finds);
+    // The histories are written through to the state as they change; what is left is to keep
+    // them within the cap before they are saved.
+    settings::StoredSettings& st = context_.state.stored;
+    const size_t cap = constant::INT_RECORD_COUNT;
+    if (st.filterHistory.size() > cap) st.filterHistory.resize(cap);
+    if (st.replaceHistory.size() > cap) st.replaceHistory.resize(cap);
 }

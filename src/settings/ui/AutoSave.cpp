@@ -27,14 +27,14 @@ QString runAutoSave(const AppContext& context, const QString& boxText, std::span
 QString runAutoSave(const AppContext& context, int mode, const QString& boxText,
                     std::span<const links::LinkRecord> records) {
     AutoSaveInput input;
-    input.isAutoSave = context.state.isAutoSave;
+    input.isAutoSave = context.state.stored.isAutoSave;
     input.intModel = mode;
     // The box is encoded from the widget's own UTF-16, without a conversion or a copy.
     input.textUtf16 =
         std::u16string_view(reinterpret_cast<const char16_t*>(boxText.utf16()), static_cast<size_t>(boxText.size()));
     input.records = records;
     input.folder = constant::dataFolder();
-    input.encoding = context.state.strCode.toStdString();
+    input.encoding = context.state.stored.strCode;
 
     const AutoSaveResult result = autoSaveCaptureDatas(input);
     if (!result.failed()) return {};
@@ -43,7 +43,7 @@ QString runAutoSave(const AppContext& context, int mode, const QString& boxText,
     QString message;
     if (result.status == AutoSaveResult::Status::Unmappable) {
         message = text(constant::STR_AUTO_SAVE_UNMAPPABLE);
-        message.replace(message.indexOf(QStringLiteral("{}")), 2, context.state.strCode);
+        message.replace(message.indexOf(QStringLiteral("{}")), 2, context.state.code());
     } else {
         message = text(constant::STR_AUTO_SAVE_FAILED);
     }

@@ -182,12 +182,12 @@ void SetupDialog::OK() {
     connection.reset();
 
     if (state_) {
-        state_->intTipTime = settings::formTipTime(form);
-        state_->isAutoRun = form.autoStart ? 1 : 0;
-        state_->isAutoCapture = form.capture ? 1 : 0;
-        state_->isEditableTextBox = form.editEnable ? 1 : 0;
-        state_->isAutoSave = form.autoSave ? 1 : 0;
-        state_->strCode = QString::fromStdString(form.textCode);
+        state_->stored.intTipTime = settings::formTipTime(form);
+        state_->stored.isAutoRun = form.autoStart ? 1 : 0;
+        state_->stored.isAutoCapture = form.capture ? 1 : 0;
+        state_->stored.isEditableTextBox = form.editEnable ? 1 : 0;
+        state_->stored.isAutoSave = form.autoSave ? 1 : 0;
+        state_->stored.strCode = form.textCode;
     }
     if (textBox_) textBox_->setReadOnly(!form.editEnable);
     accept();

@@ -252,7 +252,7 @@ void TextPanel::initUI_Tips() {
 
 void TextPanel::createToolTip(QWidget* control, const QString& text) {
     // The display time is read from the state each time the tip opens, as the settings may change it.
-    publicMethods::createToolTip(control, text, this, [this] { return context_.state.intTipTime; });
+    publicMethods::createToolTip(control, text, this, [this] { return context_.state.stored.intTipTime; });
 }
 
 void TextPanel::status(const QString& text) {
@@ -351,7 +351,7 @@ text::IndexOptions TextPanel::indexOptions() const {
 // ---- stored settings ----------------------------------------------------------------------------
 
 void TextPanel::applySettings() {
-    const AppState& s = context_.state;
+    const settings::StoredSettings& s = context_.state.stored;
     ctrl_chkBlankLink->setChecked(s.isBlankLine);
     ctrl_chkBlankIndent->setChecked(s.isBlankIndent);
     ctrl_chkHtml->setChecked(s.isCleanHtml);
@@ -361,7 +361,7 @@ void TextPanel::applySettings() {
 }
 
 void TextPanel::storeSettings() {
-    AppState& s = context_.state;
+    settings::StoredSettings& s = context_.state.stored;
     s.isBlankLine = ctrl_chkBlankLink->isChecked();
     s.isBlankIndent = ctrl_chkBlankIndent->isChecked();
     s.isCleanHtml = ctrl_chkHtml->isChecked();

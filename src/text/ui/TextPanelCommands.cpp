@@ -188,14 +188,14 @@ void TextPanel::exportTextBox() {
     const auto result = publicMethods::saveTextFile(
         std::filesystem::path(path.toStdU16String()),
         std::u16string_view(reinterpret_cast<const char16_t*>(content.utf16()), static_cast<size_t>(content.size())),
-        context_.state.strCode.toStdString(), true);
+        context_.state.stored.strCode, true);
     switch (result.status) {
     case publicMethods::WriteResult::Status::Written:
         context_.status.setStatusContent(QStringLiteral("已成功将捕获的内容保存到“@2%1@2”文件中。").arg(shown),
                                          publicMethods::openFileButton(shown));
         break;
     case publicMethods::WriteResult::Status::Unmappable:
-        status(fill(constant::STR_EXPORT_UNMAPPABLE, {context_.state.strCode, shown}));
+        status(fill(constant::STR_EXPORT_UNMAPPABLE, {context_.state.code(), shown}));
         break;
     case publicMethods::WriteResult::Status::Failed:
         status(fill(constant::STR_EXPORT_FAILED, {shown}));

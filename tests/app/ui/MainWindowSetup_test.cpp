@@ -53,16 +53,16 @@ TEST_F(MainWindowSetup, FirstStartInAnEmptyFolder) {
     auto window = start();
     EXPECT_TRUE(std::filesystem::is_regular_file(db()));
     const AppState& s = window->appState();
-    EXPECT_EQ(s.intTipTime, 8);
-    EXPECT_EQ(s.isEditableTextBox, 0);
+    EXPECT_EQ(s.stored.intTipTime, 8);
+    EXPECT_EQ(s.stored.isEditableTextBox, 0);
     EXPECT_TRUE(window->textPanel()->textBox()->isReadOnly());
-    EXPECT_EQ(s.isAutoRun, 0);
+    EXPECT_EQ(s.stored.isAutoRun, 0);
     EXPECT_FALSE(s.isListening);
-    EXPECT_EQ(s.isAutoSave, 1);
-    EXPECT_EQ(s.strCode, QStringLiteral("UTF-8"));
-    EXPECT_TRUE(s.isBlankLine && s.isBlankIndent && s.isCleanHtml);
-    EXPECT_EQ(s.intConnectModel, 0);
-    EXPECT_TRUE(s.listFinds.isEmpty() && s.listFilterCodes.isEmpty() && s.listChkValue.isEmpty());
+    EXPECT_EQ(s.stored.isAutoSave, 1);
+    EXPECT_EQ(s.stored.strCode, "UTF-8");
+    EXPECT_TRUE(s.stored.isBlankLine && s.stored.isBlankIndent && s.stored.isCleanHtml);
+    EXPECT_EQ(s.stored.intConnectModel, 0);
+    EXPECT_TRUE(s.stored.replaceHistory.empty() && s.stored.filterHistory.empty() && s.stored.listChkValue.empty());
     // The preset rules of a new database, then the custom entry with id 0.
     const auto presets = links::presetRules();
     ASSERT_EQ(s.listIds.size(), static_cast<qsizetype>(presets.size() + 1));
@@ -70,7 +70,7 @@ TEST_F(MainWindowSetup, FirstStartInAnEmptyFolder) {
     EXPECT_EQ(s.listScreenNames.last(), QStringLiteral("【自定义规则】"));
     for (size_t i = 0; i < presets.size(); ++i)
         EXPECT_EQ(s.listScreenNames[static_cast<qsizetype>(i)], QString::fromStdU32String(presets[i].rule.name));
-    EXPECT_EQ(s.intScreen, 0);
+    EXPECT_EQ(s.stored.intScreen, 0);
     EXPECT_FALSE(window->statusArea()->toPlainText().contains(QStringLiteral("system.db")));
 
     window->close();
@@ -108,26 +108,23 @@ TEST_F(MainWindowSetup, StoredSettingsAndHistoriesSurviveARestart) {
     for (int run = 0; run < 2; ++run) {
         auto window = start();
         const AppState& st = window->appState();
-        EXPECT_EQ(st.intTipTime, 3);
-        EXPECT_EQ(st.isEditableTextBox, 1);
+        EXPECT_EQ(st.stored.intTipTime, 3);
+        EXPECT_EQ(st.stored.isEditableTextBox, 1);
         EXPECT_FALSE(window->textPanel()->textBox()->isReadOnly());
-        EXPECT_EQ(st.isAutoCapture, 1);
-        EXPECT_EQ(st.isAutoSave, 0);
-        EXPECT_EQ(st.strCode, QStringLiteral("GBK"));
-        EXPECT_FALSE(st.isBlankLine);
-        EXPECT_TRUE(st.isBlankIndent);
-        EXPECT_FALSE(st.isCleanHtml);
-        EXPECT_EQ(st.listChkValue, (QList<int>{3, 1}));
-        EXPECT_EQ(st.intScreen, 2);
-        EXPECT_EQ(st.intConnectModel, 3);
+        EXPECT_EQ(st.stored.isAutoCapture, 1);
+        EXPECT_EQ(st.stored.isAutoSave, 0);
+        EXPECT_EQ(st.stored.strCode, "GBK");
+        EXPECT_FALSE(st.stored.isBlankLine);
+        EXPECT_TRUE(st.stored.isBlankIndent);
+        EXPECT_FALSE(st.stored.isCleanHtml);
+        EXPECT_EQ(st.stored.listChkValue, (std::vector<int>{3, 1}));
+        EXPECT_EQ(st.stored.intScreen, 2);
+        EXPECT_EQ(st.stored.intConnectModel, 3);
         EXPECT_EQ(st.listIds, (QList<int>{1, 2, 3, 0}));
         EXPECT_EQ(st.listScreenNames, (QStringList{"甲", "乙", "丙", "【自定义规则】"}));
-        EXPECT_EQ(st.listFilterCodes, (QStringList{"'\"噪", "abc"}));
-        EXPECT_EQ(st.listFilterModel, (QList<int>{1, 0}));
-        EXPECT_EQ(st.listFinds, QStringList{"单'双\""});
-        EXPECT_EQ(st.listReplaces, QStringList{"替换"});
-        EXPECT_EQ(st.listRegs, QList<int>{1});
-        EXPECT_EQ(st.listCases, QList<int>{0});
+        EXPECT_EQ(st.stored.filterHistory,
+                  (std::vector<settings::FilterEntry>{{U"'\"噪", 1}, {U"abc", 0}}));
+        EXPECT_EQ(st.stored.replaceHistory, (std::vector<settings::ReplaceEntry>{{U"单'双\"", U"替换", 1, 0}}));
         window->close();
         EXPECT_EQ(stored("Find1"), "单'双\"") << "run " << run;
         EXPECT_EQ(stored("Screen"), "2");
@@ -190,8 +187,10 @@ TEST_F(MainWindowSetup, PanelChoicesShowAgainAfterARestart) {
         ASSERT_EQ(find->count(), 1);
         EXPECT_EQ(find->itemText(0), QStringLiteral("找\"'"));
         EXPECT_EQ(combo(*window, "ctrl_comReplace")->itemText(0), QStringLiteral("换"));
-        EXPECT_EQ(window->appState().listFilterModel, QList<int>{1});
-        EXPECT_EQ(window->appState().listRegs, QList<int>{1});
+        ASSERT_EQ(window->appState().stored.filterHistory.size(), 1u);
+        EXPECT_EQ(window->appState().stored.filterHistory[0].model, 1);
+        ASSERT_EQ(window->appState().stored.replaceHistory.size(), 1u);
+        EXPECT_EQ(window->appState().stored.replaceHistory[0].regular, 1);
         EXPECT_TRUE(window->textPanel()->textBox()->isReadOnly());
         ASSERT_TRUE(window->close());
         EXPECT_EQ(stored("MulScreen"), "3,1");
@@ -205,9 +204,9 @@ TEST_F(MainWindowSetup, NonZeroStoredFlagsCountAsOn) {
         ASSERT_TRUE(publicMethods::updateDbSetup(key, " 2 "));
     auto window = start();
     const AppState& s = window->appState();
-    EXPECT_EQ(s.isEditableTextBox, 1);
-    EXPECT_EQ(s.isAutoCapture, 1);
-    EXPECT_EQ(s.isAutoSave, 1);
+    EXPECT_EQ(s.stored.isEditableTextBox, 1);
+    EXPECT_EQ(s.stored.isAutoCapture, 1);
+    EXPECT_EQ(s.stored.isAutoSave, 1);
     EXPECT_FALSE(window->textPanel()->textBox()->isReadOnly());
 }
 
@@ -215,7 +214,7 @@ TEST_F(MainWindowSetup, AStoredPositionBeyondTheRuleListSelectsTheFirst) {
     ASSERT_FALSE(publicMethods::initDatabase(links::presetRules(), links::earlierPresetRules()));
     ASSERT_TRUE(publicMethods::updateDbSetup("Screen", "40"));
     auto window = start();
-    EXPECT_EQ(window->appState().intScreen, 0);
+    EXPECT_EQ(window->appState().stored.intScreen, 0);
 }
 
 TEST_F(MainWindowSetup, AnUnusableProgramFolderRunsOnDefaults) {
@@ -224,8 +223,8 @@ TEST_F(MainWindowSetup, AnUnusableProgramFolderRunsOnDefaults) {
     {
         auto window = start();
         const AppState& s = window->appState();
-        EXPECT_EQ(s.intTipTime, 8);
-        EXPECT_EQ(s.isAutoSave, 1);
+        EXPECT_EQ(s.stored.intTipTime, 8);
+        EXPECT_EQ(s.stored.isAutoSave, 1);
         EXPECT_EQ(s.listIds, QList<int>{0});
         EXPECT_EQ(s.listScreenNames, QStringList{"【自定义规则】"});
         const QString status = window->statusArea()->toPlainText();
@@ -330,7 +329,7 @@ TEST_F(InstalledMainWindow, SettingsSurviveARestartInTheDataFolder) {
         window->close();
     }
     auto window = start();
-    EXPECT_EQ(window->appState().intConnectModel, 2);
+    EXPECT_EQ(window->appState().stored.intConnectModel, 2);
     EXPECT_FALSE(window->statusArea()->toPlainText().contains(QStringLiteral("system.db")));
     window->close();
     EXPECT_EQ(installed(), shipped) << "nothing is written beside an installed program";
@@ -340,7 +339,7 @@ TEST_F(InstalledMainWindow, ADataFolderThatCannotBeMadeRunsOnDefaults) {
     // A file where the data folder's parent should be: not even root can make the folder.
     std::ofstream(root / "xdg") << "file";
     auto window = start();
-    EXPECT_EQ(window->appState().intTipTime, 8);
+    EXPECT_EQ(window->appState().stored.intTipTime, 8);
     EXPECT_EQ(window->appState().listScreenNames, QStringList{"【自定义规则】"});
     const QString status = window->statusArea()->toPlainText();
     EXPECT_EQ(status.count(QStringLiteral("无法打开或创建设置数据库")), 1) << status.toStdString();

@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, StartWhileListeningDoesNothing) {
 
 TEST_F(MainWindowTest, AutoCaptureRunsOnceOnStartButNotOnQuietStart) {
     textMode();
-    window->appState().isAutoCapture = 1;
+    window->appState().stored.isAutoCapture = 1;
     store->put(u"已在剪切板");
     window->start(0);
     caughtUp();
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, NewTaskAsksOnlyWhenThereIsSomethingAndClearsOnlyOnYes) {
     EXPECT_EQ(dialogs.lastText, QStringLiteral("新建任务后原捕获的信息将全部丢失，是否真的要新建任务？\n"
                                                "建议将捕获到的信息导出到文件中。"));
 
-    window->appState().isEditableTextBox = 0;
+    window->appState().stored.isEditableTextBox = 0;
     dialogs.answers = {Dialogs::Answer::Yes};
     button("ctrl_butNew")->click();
     EXPECT_TRUE(textBox().isEmpty());
@@ -338,14 +338,14 @@ TEST_F(MainWindowTest, TooltipsFollowTheCurrentTipTime) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(publicMethods::toolTipOf(button("ctrl_butAbout")), nullptr);
 
-    window->appState().intTipTime = 0;
+    window->appState().stored.intTipTime = 0;
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(capture, &enter);
     EXPECT_EQ(tip->tipWindow(), nullptr);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(capture, &leave);
 
-    window->appState().intTipTime = 3;
+    window->appState().stored.intTipTime = 3;
     QCoreApplication::sendEvent(capture, &enter);
     ASSERT_NE(tip->tipWindow(), nullptr);
     EXPECT_EQ(tip->displayTime(), 3000);

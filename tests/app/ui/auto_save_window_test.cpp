@@ -55,7 +55,7 @@ TEST_F(AutoSaveWindow, EveryCaptureRewritesRecordTxtAndOffLeavesIt) {
     EXPECT_TRUE(record().contains("def"));
 
     const QByteArray saved = record();
-    window->appState().isAutoSave = 0;
+    window->appState().stored.isAutoSave = 0;
     window->handleMethod(QStringLiteral("ghi"));
     EXPECT_EQ(record(), saved);
     EXPECT_FALSE(QFile::exists(folder.filePath("record.xlsx")));

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         QFile::link(QString::fromUtf8(QUARRION_PROGRAM_DIR) + "/images", folder.filePath("images"));
         window = std::make_unique<MainWindow>(folder.path(), testing_clipboard::backendsOf(store), &dialogs);
-        window->appState().isAutoSave = 0;
+        window->appState().stored.isAutoSave = 0;
     }
 
     template <class T> T* child(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }

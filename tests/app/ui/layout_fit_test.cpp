@@ -153,7 +153,7 @@ protected:
         testing_ui::addProgramImages(folder.path());
         window = std::make_unique<MainWindow>(
             folder.path(), testing_clipboard::backendsOf(std::make_shared<testing_clipboard::Store>()), &dialogs);
-        window->appState().intTipTime = 8;
+        window->appState().stored.intTipTime = 8;
         window->show(); // system.db with the preset rules
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

@@ -128,7 +128,7 @@ TEST_F(LinkExportCommands, CancelledDialogWritesNothingAndSaysNothing) {
 }
 
 TEST_F(LinkExportCommands, TextExportWritesTheBlocksInTheChosenEncoding) {
-    state_.strCode = QStringLiteral("GBK");
+    state_.stored.strCode = "GBK";
     dialogs_.answer = path("links.txt");
     LinkExport(*context_, &window_).export2Text(records_);
     EXPECT_EQ(read(dir_ / "links.txt"),
@@ -178,7 +178,7 @@ TEST_F(LinkExportCommands, UnwritableFileGetsAMessageNamingItAndNoOpenButton) {
               QStringLiteral("导出失败：无法写入“@1%1@1”文件！").arg(QDir::toNativeSeparators(dialogs_.answer)));
     EXPECT_FALSE(status_.button);
 
-    state_.strCode = QStringLiteral("GB2312");
+    state_.stored.strCode = "GB2312";
     dialogs_.answer = path("emoji.txt");
     exporter.export2Text(std::vector<LinkRecord>{{U"https://x.example/😀", U"", U"", U"t"}});
     EXPECT_EQ(status_.message, QStringLiteral("导出失败：编码“@1GB2312@1”无法表示其中的某些字符，未写入“@2%1@2”文件！")
@@ -203,6 +203,6 @@ TEST_F(LinkExportCommands, AutoSaveFollowsTheModeAndReportsAFailure) {
         settings::runAutoSave(*context_, QString(), records_),
         QStringLiteral("自动保存失败：无法写入“@1%1@1”文件！").arg(QDir::toNativeSeparators(path("record.xlsx"))));
 
-    state_.isAutoSave = 0;
+    state_.stored.isAutoSave = 0;
     EXPECT_TRUE(settings::runAutoSave(*context_, QString(), records_).isEmpty());
 }

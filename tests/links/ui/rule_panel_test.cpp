@@ -131,8 +131,8 @@ TEST_F(RulePanelTest, CompositeCaptureOrdersByPositionAfterExistingRows) {
         ASSERT_NE(it, boxes.end()) << name.toStdString();
         (*it)->click();
     }
-    EXPECT_EQ(window->appState().listChkValue,
-              (QList<int>{idOf(QStringLiteral("磁力链接")), broken, idOf(QStringLiteral("百度网盘"))}));
+    EXPECT_EQ(window->appState().stored.listChkValue,
+              (std::vector<int>{idOf(QStringLiteral("磁力链接")), broken, idOf(QStringLiteral("百度网盘"))}));
     find<QTabWidget>("ctrl_multiScreen")->setCurrentIndex(1);
     EXPECT_EQ(window->appState().intScreenModel, 1);
 
@@ -151,7 +151,7 @@ TEST_F(RulePanelTest, CompositeCaptureOrdersByPositionAfterExistingRows) {
     // unticking removes the id; nothing ticked drops the capture silently
     for (QCheckBox* b : boxes)
         if (b->isChecked()) b->click();
-    EXPECT_TRUE(window->appState().listChkValue.isEmpty());
+    EXPECT_TRUE(window->appState().stored.listChkValue.empty());
     window->setStatusContent("marker");
     capture(QStringLiteral("https://pan.baidu.com/s/1three"));
     EXPECT_EQ(table->rowCount(), 5);
@@ -159,7 +159,7 @@ TEST_F(RulePanelTest, CompositeCaptureOrdersByPositionAfterExistingRows) {
 }
 
 TEST_F(RulePanelTest, UnreadableRuleTableIsReported) {
-    window->appState().listChkValue = {window->appState().listIds.front()};
+    window->appState().stored.listChkValue = {window->appState().listIds.front()};
     find<QTabWidget>("ctrl_multiScreen")->setCurrentIndex(1);
     {
         QFile db(folder.filePath("system.db"));
@@ -221,7 +221,7 @@ TEST_F(RulePanelTest, DeletedRuleKeepsTheFieldsUsable) {
 }
 
 TEST_F(RulePanelTest, CopiedCodeDoesNotComeBackAsACapture) {
-    window->appState().isAutoCapture = 1;
+    window->appState().stored.isAutoCapture = 1;
     pick(QStringLiteral("【自定义规则】"));
     find<QLineEdit>("ctrl_textExpression")->setText("*"); // any text would become a row
     table->appendRecords({{U"https://h.test/s/1", U"abcd", U"", U"t"}});

@@ -103,7 +103,7 @@ TEST_F(ManagerWindowTest, CompositeBoxesKeepTheirTicksAfterReorderingAndAdding) 
     expected.insert(0, third);
     expected << QStringLiteral("新增规则");
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(window->appState().listChkValue.size(), 2);
+    EXPECT_EQ(window->appState().stored.listChkValue.size(), 2u);
 }
 
 TEST_F(ManagerWindowTest, DeletedTickedRuleLosesItsBox) {

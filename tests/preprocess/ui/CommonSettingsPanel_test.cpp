@@ -116,8 +116,7 @@ TEST_F(PanelTest, ConversionDescriptionFollowsTheStage) {
 }
 
 TEST_F(PanelTest, PickingAFilterEntryRestoresItsMode) {
-    state.listFilterCodes = {"xx|yy", "ab"};
-    state.listFilterModel = {1, 0};
+    state.stored.filterHistory = {{U"xx|yy", 1}, {U"ab", 0}};
     build();
     panel->applySettings();
     auto* filter = child<QComboBox>("ctrl_comFilter");
@@ -133,10 +132,7 @@ TEST_F(PanelTest, PickingAFilterEntryRestoresItsMode) {
 }
 
 TEST_F(PanelTest, PickingAFindEntryRestoresReplacementAndFlags) {
-    state.listFinds = {"a+", "b"};
-    state.listReplaces = {"x", "y"};
-    state.listRegs = {1, 0};
-    state.listCases = {0, 1};
+    state.stored.replaceHistory = {{U"a+", U"x", 1, 0}, {U"b", U"y", 0, 1}};
     build();
     panel->applySettings();
     auto* find = child<QComboBox>("ctrl_comFind");
@@ -160,17 +156,17 @@ TEST_F(PanelTest, RecordingHistoriesUpdatesStateAndDropDowns) {
         replace->setEditText(QStringLiteral("r%1").arg(i));
         panel->recordReplaceLog();
     }
-    ASSERT_EQ(state.listFinds.size(), 15);
-    EXPECT_EQ(state.listFinds.front(), QStringLiteral("f16"));
+    ASSERT_EQ(state.stored.replaceHistory.size(), 15u);
+    EXPECT_EQ(state.stored.replaceHistory.front().find, U"f16");
     EXPECT_EQ(find->count(), 15);
     EXPECT_EQ(replace->itemText(0), QStringLiteral("r16"));
 
     // Re-use the fifth with a new replacement and flags; picking it later restores them.
-    find->setEditText(state.listFinds[4]);
+    find->setEditText(QString::fromStdU32String(state.stored.replaceHistory[4].find));
     replace->setEditText(QStringLiteral("new"));
     child<QCheckBox>("ctrl_chkRegular")->setChecked(true);
     panel->recordReplaceLog();
-    EXPECT_EQ(state.listFinds.front(), QStringLiteral("f12"));
+    EXPECT_EQ(state.stored.replaceHistory.front().find, U"f12");
     EXPECT_EQ(find->itemText(0), QStringLiteral("f12"));
     EXPECT_EQ(replace->itemText(0), QStringLiteral("new"));
     child<QCheckBox>("ctrl_chkRegular")->setChecked(false);
@@ -183,8 +179,7 @@ TEST_F(PanelTest, RecordingHistoriesUpdatesStateAndDropDowns) {
     child<QComboBox>("ctrl_comRelation")->setCurrentIndex(1);
     panel->recordFilterLog();
     panel->recordFilterLog(); // already an entry now: not recorded twice
-    EXPECT_EQ(state.listFilterCodes, QStringList{"ab"});
-    EXPECT_EQ(state.listFilterModel, QList<int>{1});
+    EXPECT_EQ(state.stored.filterHistory, (std::vector<settings::FilterEntry>{{U"ab", 1}}));
     EXPECT_EQ(filter->count(), 4);
     EXPECT_EQ(filter->currentText(), QStringLiteral("ab"));
 }
@@ -229,29 +224,25 @@ TEST_F(PanelTest, FormatTextCheckBoxSignals) {
     EXPECT_TRUE(panel->isFormatText());
 }
 
-TEST_F(PanelTest, StoreSettingsKeepsListsParallelAndCapped) {
-    for (int i = 0; i < 20; ++i)
-        state.listFinds << QString::number(i);
-    state.listReplaces = state.listFinds;
-    state.listRegs = QList<int>(20, 0);
-    state.listCases = QList<int>(18, 1);
-    state.listFilterCodes = {"a", "b"};
-    state.listFilterModel = {0};
+TEST_F(PanelTest, StoredHistoriesAreCappedToTheMostRecent) {
+    for (int i = 0; i < 20; ++i) {
+        const std::u32string n = QString::number(i).toStdU32String();
+        state.stored.replaceHistory.push_back({n, n, 0, 1});
+        state.stored.filterHistory.push_back({n, 0});
+    }
     build();
-    panel->storeSettings();
-    EXPECT_EQ(state.listFinds.size(), 15);
-    EXPECT_EQ(state.listCases.size(), 15);
-    EXPECT_EQ(state.listFilterCodes, QStringList{"a"});
+    panel->applySettings();
+    ASSERT_EQ(state.stored.replaceHistory.size(), 15u);
+    EXPECT_EQ(state.stored.replaceHistory.back().find, U"14");
+    ASSERT_EQ(state.stored.filterHistory.size(), 15u);
+    EXPECT_EQ(state.stored.filterHistory.back().code, U"14");
+    EXPECT_EQ(child<QComboBox>("ctrl_comFind")->count(), 15);
 }
 
 TEST_F(PanelTest, TypedTextStaysAsTypedBesideLongerEntries) {
     // A text the user types is what the step uses, even when an entry of the history begins with it.
-    state.listFilterCodes = {"abc"};
-    state.listFilterModel = {1};
-    state.listFinds = {"xyz"};
-    state.listReplaces = {"r"};
-    state.listRegs = {0};
-    state.listCases = {0};
+    state.stored.filterHistory = {{U"abc", 1}};
+    state.stored.replaceHistory = {{U"xyz", U"r", 0, 0}};
     build();
     panel->applySettings();
     panel->show();

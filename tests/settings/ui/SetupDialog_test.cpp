@@ -82,7 +82,7 @@ TEST_F(SetupDialogTest, OkCorrectsTheSpinBoxFirst) {
     typeInto(control<TipTimeSpinBox>(*dialog, "ctrl_spbRange"), "75");
     control<QPushButton>(*dialog, "ctrl_butOK")->click();
     EXPECT_EQ(stored("TipTime"), "60");
-    EXPECT_EQ(state.intTipTime, 60);
+    EXPECT_EQ(state.stored.intTipTime, 60);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
@@ -96,9 +96,9 @@ TEST_F(SetupDialogTest, UntickedTooltipsStoreZeroAndReopenUntickedShowingEight) 
     EXPECT_FALSE(spin->isEnabled());
     control<QPushButton>(*dialog, "ctrl_butOK")->click();
     EXPECT_EQ(stored("TipTime"), "0");
-    EXPECT_EQ(state.intTipTime, 0);
+    EXPECT_EQ(state.stored.intTipTime, 0);
 
-    auto again = open(state.intTipTime);
+    auto again = open(state.stored.intTipTime);
     EXPECT_FALSE(control<QCheckBox>(*again, "int_chkTipTime")->isChecked());
     EXPECT_EQ(control<TipTimeSpinBox>(*again, "ctrl_spbRange")->rawText(), "8");
     EXPECT_FALSE(control<TipTimeSpinBox>(*again, "ctrl_spbRange")->isEnabled());
@@ -110,7 +110,7 @@ TEST_F(SetupDialogTest, UnknownStoredEncodingShowsAndStoresUtf8) {
     EXPECT_EQ(control<QComboBox>(*dialog, "ctrl_comCode")->currentText(), "UTF-8");
     dialog->OK();
     EXPECT_EQ(stored("TextCode"), "UTF-8");
-    EXPECT_EQ(state.strCode, "UTF-8");
+    EXPECT_EQ(state.stored.strCode, "UTF-8");
 }
 
 TEST_F(SetupDialogTest, StoredChoicesAreShownAgainAndLoadedAtTheNextStart) {
@@ -121,10 +121,10 @@ TEST_F(SetupDialogTest, StoredChoicesAreShownAgainAndLoadedAtTheNextStart) {
     control<QCheckBox>(*dialog, "int_chkCapture")->click();
     control<QComboBox>(*dialog, "ctrl_comCode")->setCurrentText("GB18030");
     dialog->OK();
-    EXPECT_EQ(state.isAutoSave, 0);
-    EXPECT_EQ(state.isAutoRun, 1);
-    EXPECT_EQ(state.isAutoCapture, 1);
-    EXPECT_EQ(state.strCode, "GB18030");
+    EXPECT_EQ(state.stored.isAutoSave, 0);
+    EXPECT_EQ(state.stored.isAutoRun, 1);
+    EXPECT_EQ(state.stored.isAutoCapture, 1);
+    EXPECT_EQ(state.stored.strCode, "GB18030");
     EXPECT_FALSE(state.isListening); // AutoStart acts at the next start only
 
     auto again = open();
@@ -153,10 +153,10 @@ TEST_F(SetupDialogTest, CancelLeavesTheStoreAndTheMainWindowAlone) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     for (const char* key : {"TipTime", "AutoStart", "Capture", "EditEnable", "AutoSave", "TextCode"})
         EXPECT_EQ(stored(key), "<none>") << key;
-    EXPECT_EQ(state.intTipTime, before.intTipTime);
-    EXPECT_EQ(state.isEditableTextBox, before.isEditableTextBox);
-    EXPECT_EQ(state.isAutoSave, before.isAutoSave);
-    EXPECT_EQ(state.strCode, before.strCode);
+    EXPECT_EQ(state.stored.intTipTime, before.stored.intTipTime);
+    EXPECT_EQ(state.stored.isEditableTextBox, before.stored.isEditableTextBox);
+    EXPECT_EQ(state.stored.isAutoSave, before.stored.isAutoSave);
+    EXPECT_EQ(state.stored.strCode, before.stored.strCode);
     EXPECT_TRUE(textBox.isReadOnly());
 }
 
@@ -165,7 +165,7 @@ TEST_F(SetupDialogTest, EditableTextBoxTakesTypingAtOnce) {
     auto dialog = open();
     control<QCheckBox>(*dialog, "int_chkEditEnable")->click();
     dialog->OK();
-    EXPECT_EQ(state.isEditableTextBox, 1);
+    EXPECT_EQ(state.stored.isEditableTextBox, 1);
     EXPECT_EQ(stored("EditEnable"), "1");
     QTest::keyClicks(&textBox, "typed");
     EXPECT_EQ(textBox.toPlainText(), "typed");

@@ -304,24 +304,24 @@ TEST_F(TextPanelTest, FailedCopySaysSoAndKeepsListening) {
 }
 
 TEST_F(TextPanelTest, StoredSettingsGoBothWays) {
-    state.isBlankLine = false;
-    state.isCleanHtml = false;
-    state.intConnectModel = 3;
+    state.stored.isBlankLine = false;
+    state.stored.isCleanHtml = false;
+    state.stored.intConnectModel = 3;
     panel->applySettings();
     EXPECT_FALSE(child<QCheckBox>("ctrl_chkBlankLink")->isChecked());
     EXPECT_TRUE(child<QCheckBox>("ctrl_chkBlankIndent")->isChecked());
     EXPECT_EQ(child<QComboBox>("ctrl_comConnectModel")->currentIndex(), 3);
     EXPECT_FALSE(child<QLineEdit>("ctrl_textSeparator")->isEnabled()); // the handler does not run
 
-    state.intConnectModel = 9;
+    state.stored.intConnectModel = 9;
     panel->applySettings();
     EXPECT_EQ(child<QComboBox>("ctrl_comConnectModel")->currentIndex(), 0);
 
     child<QCheckBox>("ctrl_chkHtml")->setChecked(true);
     pick(child<QComboBox>("ctrl_comConnectModel"), 2);
     panel->storeSettings();
-    EXPECT_TRUE(state.isCleanHtml);
-    EXPECT_EQ(state.intConnectModel, 2);
+    EXPECT_TRUE(state.stored.isCleanHtml);
+    EXPECT_EQ(state.stored.intConnectModel, 2);
 }
 
 TEST_F(TextPanelTest, FocusLeavingChecksKeywordsAndNumberStyle) {
