@@ -9,6 +9,7 @@
 // Usage: capture_ui_bench [link repeats] [text repeats] [link MB] [text KB]
 //        (offscreen unless QT_QPA_PLATFORM is set; QUARRION_BENCH_AUTOSAVE=1 keeps auto-save on, as
 //        the program starts; QUARRION_BENCH_DUMP=FOLDER writes the two texts there as UTF-8)
+#include "PlainArticle.h"
 #include "Quiet.h"
 #include "app/MainWindow.h"
 #include "clipboard/MemoryClipboard.h"
@@ -74,21 +75,6 @@ QString thread(qsizetype bytes) {
         }
         utf8 += post.toUtf8().size();
         text += post;
-    }
-    return text;
-}
-
-// An article copied as plain text: paragraphs of mixed Chinese and Latin text.
-QString article(int n, qsizetype bytes) {
-    QString text;
-    qsizetype utf8 = 0;
-    for (int line = 0; utf8 < bytes; ++line) {
-        const QString paragraph = QStringLiteral("第%1次捕获第%2段：剪切板里的一段很长的文字，用来测量文本框的速度。"
-                                                 "The quick brown fox jumps over the lazy dog 0123456789.\n")
-                                      .arg(n)
-                                      .arg(line);
-        text += paragraph;
-        utf8 += paragraph.toUtf8().size();
     }
     return text;
 }
@@ -171,7 +157,7 @@ int main(int argc, char** argv) {
         w.window->findChild<QTabWidget*>(QStringLiteral("ctrl_multiSource"))->setCurrentIndex(1);
         std::vector<QString> texts;
         for (int i = 0; i < textRepeats; ++i)
-            texts.push_back(article(i, textBytes));
+            texts.push_back(bench::plainArticle(i, textBytes));
         dump(QStringLiteral("text.txt"), texts.front());
         std::vector<double> times;
         for (const QString& text : texts)

@@ -4,6 +4,7 @@
 // the time of each tenth capture, the median, and the split between the steps.
 //
 // Usage: text_panel_ui_bench [captures] [kilobytes]   (offscreen unless QT_QPA_PLATFORM is set)
+#include "PlainArticle.h"
 #include "Quiet.h"
 #include "common/ui/AppContext.h"
 #include "common/ui/Dialogs.h"
@@ -21,27 +22,10 @@
 
 namespace {
 
-// An article copied as plain text: paragraphs of mixed Chinese and Latin text, about `bytes`
-// bytes of UTF-8, different for every capture.
-QString plainCapture(int n, qsizetype bytes) {
-    QString text;
-    text.reserve(bytes / 2);
-    qsizetype utf8 = 0;
-    for (int line = 0; utf8 < bytes; ++line) {
-        const QString paragraph = QStringLiteral("第%1次捕获第%2段：剪切板里的一段很长的文字，用来测量文本框的速度。"
-                                                 "The quick brown fox jumps over the lazy dog 0123456789.\n")
-                                      .arg(n)
-                                      .arg(line);
-        text += paragraph;
-        utf8 += paragraph.toUtf8().size();
-    }
-    return text;
-}
-
-// The same article copied with its formatting: one paragraph element per line.
+// The same article (bench::plainArticle) copied with its formatting: one paragraph element per line.
 QString htmlCapture(int n, qsizetype bytes) {
     QString html;
-    const QStringList lines = plainCapture(n, bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = bench::plainArticle(n, bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines)
         html += QStringLiteral("<p class=\"para\">") + line + QStringLiteral("</p>\n");
     return html;
@@ -69,7 +53,7 @@ void run(const char* what, bool html, int captures, qsizetype bytes) {
 
     std::vector<Times> times;
     for (int i = 1; i <= captures; ++i) {
-        const QString captured = html ? htmlCapture(i, bytes) : plainCapture(i, bytes);
+        const QString captured = html ? htmlCapture(i, bytes) : bench::plainArticle(i, bytes);
         Times t;
         QElapsedTimer clock;
         clock.start();
