@@ -24,7 +24,23 @@ bool isTerminal(std::FILE* stream) {
     return isatty(fileno(stream)) != 0;
 }
 
+namespace {
+thread_local HeldComplaints* held = nullptr;
+}
+
+HeldComplaints::HeldComplaints() : outer_(held) {
+    held = this;
+}
+
+HeldComplaints::~HeldComplaints() {
+    held = outer_;
+}
+
 void complain(const std::string& message) {
+    if (held) {
+        held->kept_.push_back(message);
+        return;
+    }
     std::fflush(stdout);
     std::fprintf(stderr, "quarrion-batch: %s\n", message.c_str());
 }

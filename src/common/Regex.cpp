@@ -155,7 +155,7 @@ std::u32string_view Match::view(size_t group) const {
     return subject_.substr(start(group), end(group) - start(group));
 }
 
-Regex::Regex() : error_("no pattern"), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {}
+Regex::Regex() : error_("no pattern"), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<std::atomic<bool>>(false)) {}
 
 namespace {
 
@@ -179,7 +179,7 @@ pcre2_code* compileCode(std::u32string_view pattern, unsigned flags, int& errorC
 } // namespace
 
 Regex::Regex(std::u32string_view pattern, unsigned flags)
-    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {
+    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<std::atomic<bool>>(false)) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = compileCode(pattern, flags, errorCode, errorOffset);
@@ -236,10 +236,10 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned 
         result = std::move(m);
     } else if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
                rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-        *limitHit_ = true;
+        limitHit_->store(true, std::memory_order_relaxed);
     } else if (rc != PCRE2_ERROR_NOMATCH) {
         std::fprintf(stdout, "regular expression error: %s\n", errorText(rc).c_str());
-        *limitHit_ = true;
+        limitHit_->store(true, std::memory_order_relaxed);
     }
     return result;
 }

@@ -9,6 +9,7 @@
 //  - An invalid pattern is a value: check valid() / error(). Matching an invalid pattern finds nothing.
 //  - A match that exceeds the engine's limits counts as no match; limitExceeded() then turns true.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -101,8 +102,8 @@ public:
     std::vector<std::u32string> split(std::u32string_view text, size_t maxSplit = 0) const;
 
     /// True once any match on this object has exceeded the engine's limits (that match counted as none).
-    bool limitExceeded() const { return *limitHit_; }
-    void clearLimitExceeded() const { *limitHit_ = false; }
+    bool limitExceeded() const { return limitHit_->load(std::memory_order_relaxed); }
+    void clearLimitExceeded() const { limitHit_->store(false, std::memory_order_relaxed); }
     /// The engine's matching budget per call is this base plus 64 per character of the subject.
     void setBaseMatchLimit(uint32_t base) { baseMatchLimit_ = base; }
 
@@ -117,7 +118,8 @@ private:
     size_t errorOffset_ = 0;
     size_t groupCount_ = 0;
     uint32_t baseMatchLimit_;
-    std::shared_ptr<bool> limitHit_;
+    // Shared by copies and set from any thread that matches with this one.
+    std::shared_ptr<std::atomic<bool>> limitHit_;
 };
 
 /// True when the pattern compiles.

@@ -1,5 +1,6 @@
 #include "links/CodeSearch.h"
 
+#include "common/SharedCache.h"
 #include "links/MatchBudget.h"
 
 #include <algorithm>
@@ -74,14 +75,11 @@ regex::Regex codePattern(std::u32string_view keywords) {
     return re;
 }
 
-const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
+std::shared_ptr<const regex::Regex> cachedCodePattern(const std::u32string& keywords) {
     // Compiling the pattern costs more than scanning a short post; captures repeat the same few
     // keyword texts.
-    thread_local std::unordered_map<std::u32string, regex::Regex> cache;
-    auto it = cache.find(keywords);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 64) cache.clear();
-    return cache.emplace(keywords, codePattern(keywords)).first->second;
+    static common::SharedCache<std::u32string, regex::Regex> cache(64);
+    return cache.get(keywords, [&] { return codePattern(keywords); });
 }
 
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
@@ -123,22 +121,21 @@ std::u32string queryCode(std::u32string_view link) {
 }
 
 size_t keywordHits(const std::u32string& keywords, std::u32string_view text, size_t most, MatchBudget* budget) {
-    thread_local std::map<std::u32string, regex::Regex> cache;
-    auto it = cache.find(keywords);
-    if (it == cache.end()) {
-        if (cache.size() >= 64) cache.clear();
+    static common::SharedCache<std::u32string, regex::Regex> cache(64);
+    const auto pattern = cache.get(keywords, [&] {
         regex::Regex re;
         if (!keywords.empty() && regex::isCorrectRegular(keywords))
             re = regex::Regex(U"(?:" + keywords + U")+", regex::IgnoreCase);
         re.setBaseMatchLimit(kExtractMatchLimit);
-        it = cache.emplace(keywords, std::move(re)).first;
-    }
-    if (!it->second.valid()) return 0;
+        return re;
+    });
+    const regex::Regex& re = *pattern;
+    if (!re.valid()) return 0;
     size_t hits = 0;
     regex::Regex::Cursor cursor;
     while (hits < most && !(budget && budget->spent())) {
-        const auto m = it->second.next(text, cursor);
-        if (budget) budget->note(it->second);
+        const auto m = re.next(text, cursor);
+        if (budget) budget->note(re);
         if (!m) break;
         if (m->length() > 0) ++hits;
     }

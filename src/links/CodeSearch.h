@@ -29,7 +29,7 @@ struct CodeMatch {
 regex::Regex codePattern(std::u32string_view keywords);
 
 /// codePattern(keywords), compiled once per thread for the keyword texts in use.
-const regex::Regex& cachedCodePattern(const std::u32string& keywords);
+std::shared_ptr<const regex::Regex> cachedCodePattern(const std::u32string& keywords);
 
 /// Every match of the pattern in the context, left to right, whose keyword lies in one of the
 /// regions (ordered, apart; all of the context when none are given); stops when the budget is spent.

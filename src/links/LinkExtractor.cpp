@@ -1,6 +1,7 @@
 #include "links/LinkExtractor.h"
 
 #include "common/Regex.h"
+#include "common/SharedCache.h"
 #include "common/constant.h"
 #include "links/CodeSearch.h"
 #include "links/HostPathPattern.h"
@@ -87,14 +88,9 @@ struct KeyEqual {
 // the compilation reads, so an edited rule can never get the patterns of what it was before.
 std::shared_ptr<const CompiledPattern> cachedPattern(const LinkRule& rule) {
     using Key = std::pair<std::u32string, std::u32string>;
-    thread_local std::unordered_map<Key, std::shared_ptr<const CompiledPattern>, KeyHash, KeyEqual> cache;
+    static common::SharedCache<Key, CompiledPattern, KeyHash, KeyEqual> cache(256);
     const std::pair<std::u32string_view, std::u32string_view> key(rule.expression, rule.domain);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    // Held by shared pointers, so clearing never pulls patterns from under a capture using them.
-    if (cache.size() >= 256) cache.clear();
-    auto compiled = std::make_shared<const CompiledPattern>(compilePattern(rule.expression, rule.domain));
-    cache.emplace(Key(rule.expression, rule.domain), compiled);
-    return compiled;
+    return cache.get(key, [&] { return compilePattern(rule.expression, rule.domain); });
 }
 
 struct CompiledRule {
@@ -254,7 +250,7 @@ public:
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
         for (const auto& [known, found] : scans_)
             if (partEqual(known, keywords)) return found;
-        return scans_.emplace_back(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_))
+        return scans_.emplace_back(keywords, scanCodes(*cachedCodePattern(keywords), context_, &budget_, &regions_))
             .second;
     }
 
