@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -109,6 +112,47 @@ struct Found {
     size_t start;
     size_t length;
 };
+
+// From this many characters a capture's scans run side by side: each reads the text only, and
+// starting a thread costs a fraction of a millisecond against scans of many milliseconds.
+constexpr size_t kSideBySideFrom = size_t{1} << 18;
+
+bool sideBySide(size_t characters) {
+    return characters >= kSideBySideFrom && std::thread::hardware_concurrency() > 1;
+}
+
+// Runs the scans, side by side when `together`, else one after another with `budget`. Side by
+// side, each has a budget of its own with the capture's allowance (a budget counts its own
+// thread's processor time), and one that runs out spends `budget` too.
+void runScans(const std::vector<std::function<void(MatchBudget&)>>& scans, bool together, MatchBudget& budget,
+              MatchBudget::Duration allowance) {
+    if (!together || scans.size() < 2) {
+        for (const auto& scan : scans)
+            scan(budget);
+        return;
+    }
+    std::vector<char> spent(scans.size(), 0);
+    std::vector<std::exception_ptr> failed(scans.size());
+    const auto run = [&](size_t i) {
+        try {
+            MatchBudget own(allowance);
+            scans[i](own);
+            spent[i] = own.exceeded();
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(scans.size() - 1);
+    for (size_t i = 1; i < scans.size(); ++i)
+        threads.emplace_back(run, i);
+    run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+    if (std::find(spent.begin(), spent.end(), 1) != spent.end()) budget.spend();
+}
 
 std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
     std::vector<Found> found;
@@ -248,13 +292,36 @@ public:
         : context_(context), regions_(std::move(regions)), budget_(budget) {}
 
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
-        for (const auto& [known, found] : scans_)
-            if (partEqual(known, keywords)) return found;
-        return scans_.emplace_back(keywords, scanCodes(*cachedCodePattern(keywords), context_, &budget_, &regions_))
-            .second;
+        if (const auto* found = known(keywords)) return *found;
+        return scans_.emplace_back(keywords, scan(keywords, budget_)).second;
+    }
+
+    /// Scans for all these keyword texts at once, side by side when `together`.
+    void prepare(const std::vector<const std::u32string*>& texts, bool together, MatchBudget::Duration allowance) {
+        std::vector<const std::u32string*> wanted;
+        for (const std::u32string* t : texts)
+            if (!t->empty() && !known(*t) &&
+                std::none_of(wanted.begin(), wanted.end(), [&](const std::u32string* w) { return partEqual(*w, *t); }))
+                wanted.push_back(t);
+        std::vector<std::vector<CodeMatch>> found(wanted.size());
+        std::vector<std::function<void(MatchBudget&)>> scans;
+        for (size_t i = 0; i < wanted.size(); ++i)
+            scans.push_back([&, i](MatchBudget& budget) { found[i] = scan(*wanted[i], budget); });
+        runScans(scans, together, budget_, allowance);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            scans_.emplace_back(*wanted[i], std::move(found[i]));
     }
 
 private:
+    const std::vector<CodeMatch>* known(const std::u32string& keywords) const {
+        for (const auto& [text, found] : scans_)
+            if (partEqual(text, keywords)) return &found;
+        return nullptr;
+    }
+    std::vector<CodeMatch> scan(const std::u32string& keywords, MatchBudget& budget) const {
+        return scanCodes(*cachedCodePattern(keywords), context_, &budget, &regions_);
+    }
+
     std::u32string_view context_;
     std::vector<Span> regions_;
     MatchBudget& budget_;
@@ -583,8 +650,16 @@ struct RuleLinks {
 
 // The hits of each rule, with every rule's links and every other link of the text bounding the
 // windows in which codes and passwords are looked for.
+// How a capture's scans are run: side by side or not, with each scan's own allowance then, and the
+// text's other links when they were scanned for beside the rules' links.
+struct ScanPlan {
+    bool together = false;
+    MatchBudget::Duration allowance{};
+    std::optional<std::vector<Span>> others;
+};
+
 std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
-                             MatchBudget& budget) {
+                             MatchBudget& budget, ScanPlan& plan) {
     std::vector<LinkHit> hits;
     std::vector<Span> spans;
     for (const RuleLinks& r : rules)
@@ -592,8 +667,9 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             spans.push_back({f.start, f.start + f.length});
     if (spans.empty()) return hits;
     std::vector<Span> ruleLinks = spans;
-    for (const Span& other : otherLinks(text, &budget))
-        spans.push_back(other);
+    if (!plan.others) plan.others = otherLinks(text, &budget);
+    spans.insert(spans.end(), plan.others->begin(), plan.others->end());
+    plan.others.reset();
     const LinkMap links(spans);
     // Without a filter the context is the text itself: a large capture is not copied for nothing.
     const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
@@ -604,6 +680,12 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
     const PostTables tables(codeText, spans);
     static const std::vector<CodeMatch> none;
+    std::vector<const std::u32string*> keywordTexts;
+    for (const RuleLinks& r : rules) {
+        keywordTexts.push_back(&r.rule.rule->extraction);
+        keywordTexts.push_back(&r.rule.rule->password);
+    }
+    index.prepare(keywordTexts, plan.together, plan.allowance);
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
     struct Finder {
@@ -769,8 +851,8 @@ void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
         h.position = visible.origin[h.position];
 }
 
-MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
-    return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
+MatchBudget::Duration allowanceFor(std::u32string_view text, const ExtractHooks& hooks) {
+    return hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size());
 }
 
 } // namespace
@@ -781,11 +863,12 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
     if (!compiled) return {};
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
-    MatchBudget budget = budgetFor(text, hooks);
+    ScanPlan plan{false, allowanceFor(text, hooks), std::nullopt};
+    MatchBudget budget(plan.allowance);
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
-    auto hits = extract(text, rules, hooks, budget);
+    auto hits = extract(text, rules, hooks, budget, plan);
     restorePositions(hits, visible);
     if (status) status->budgetExceeded = budget.exceeded();
     return hits;
@@ -819,7 +902,8 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
     CompositeResult out;
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
-    MatchBudget budget = budgetFor(text, hooks);
+    ScanPlan plan{sideBySide(text.size()), allowanceFor(text, hooks), std::nullopt};
+    MatchBudget budget(plan.allowance);
     std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
         auto c = compileRule(rule);
@@ -829,9 +913,22 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         }
         compiled.push_back({std::move(*c), {}});
     }
+    // One scan per pattern (rules alike share one), and side by side the scan for other links.
+    std::vector<RuleLinks*> scanned;
+    std::vector<std::function<void(MatchBudget&)>> scans;
+    for (RuleLinks& r : compiled) {
+        if (std::any_of(scanned.begin(), scanned.end(),
+                        [&](const RuleLinks* s) { return s->rule.pattern == r.rule.pattern; }))
+            continue;
+        scanned.push_back(&r);
+        scans.push_back([&r, text](MatchBudget& b) { r.found = findLinks(r.rule, text, b); });
+    }
+    if (plan.together) scans.push_back([&plan, text](MatchBudget& b) { plan.others = otherLinks(text, &b); });
+    runScans(scans, plan.together, budget, plan.allowance);
     for (RuleLinks& r : compiled)
-        r.found = findLinks(r.rule, text, budget);
-    out.hits = extract(text, compiled, hooks, budget);
+        for (const RuleLinks* s : scanned)
+            if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
+    out.hits = extract(text, compiled, hooks, budget, plan);
     restorePositions(out.hits, visible);
     out.budgetExceeded = budget.exceeded();
     sortHits(out.hits);
