@@ -772,11 +772,13 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
         lacking = hits[i].code.empty() && automatic[i];
     if (!lacking) return hits;
-    // Hits matched by their links through sorted lists of link hashes: tables keyed by link,
-    // reached at random, would miss the cache at every step over a large capture.
+    // Hits matched by their links through lists sorted by link hash: tables keyed by link,
+    // reached at random, would miss the cache at every step over a large capture. The lists are
+    // sorted by numbers alone; links are compared only within a run of one hash.
     struct Keyed {
         size_t hash;
         size_t hit;
+        bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : hit < o.hit; }
     };
     const std::hash<std::u32string_view> hashOf;
     std::vector<Keyed> wanting, giving;
@@ -786,35 +788,44 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         else if (!hits[i].code.empty())
             giving.push_back({hashOf(hits[i].link), i});
     }
-    const auto less = [&](const Keyed& a, const Keyed& b) {
-        if (a.hash != b.hash) return a.hash < b.hash;
-        return hits[a.hit].link < hits[b.hit].link;
-    };
-    const auto same = [&](const Keyed& a, const Keyed& b) {
-        return a.hash == b.hash && hits[a.hit].link == hits[b.hit].link;
-    };
-    std::sort(wanting.begin(), wanting.end(), less);
-    std::sort(giving.begin(), giving.end(), less);
+    std::sort(wanting.begin(), wanting.end());
+    std::sort(giving.begin(), giving.end());
     size_t g = 0;
     for (size_t w = 0; w < wanting.size();) {
-        size_t wEnd = w + 1; // the hits that want a code for this link
-        while (wEnd < wanting.size() && same(wanting[w], wanting[wEnd]))
+        const size_t hash = wanting[w].hash;
+        size_t wEnd = w + 1;
+        while (wEnd < wanting.size() && wanting[wEnd].hash == hash)
             ++wEnd;
-        while (g < giving.size() && less(giving[g], wanting[w]))
+        while (g < giving.size() && giving[g].hash < hash)
             ++g;
-        // The link's code when every hit that gives one gives the same.
-        std::optional<std::u32string_view> code;
-        for (size_t k = g; k < giving.size() && same(giving[k], wanting[w]); ++k) {
-            const std::u32string_view given = hits[giving[k].hit].code;
-            if (k == g)
-                code = given;
-            else if (code && *code != given)
-                code.reset();
+        size_t gEnd = g;
+        while (gEnd < giving.size() && giving[gEnd].hash == hash)
+            ++gEnd;
+        // Within the run, the hits of each link apart: those that want its code, and the code
+        // when every hit of the link that gives one gives the same.
+        std::vector<bool> done(wEnd - w, false);
+        for (size_t k = w; k < wEnd; ++k) {
+            if (done[k - w]) continue;
+            const std::u32string& link = hits[wanting[k].hit].link;
+            std::optional<std::u32string_view> code;
+            bool first = true;
+            for (size_t j = g; j < gEnd; ++j) {
+                const LinkHit& giver = hits[giving[j].hit];
+                if (giver.link != link) continue;
+                if (first)
+                    code = giver.code;
+                else if (code && *code != giver.code)
+                    code.reset();
+                first = false;
+            }
+            for (size_t m = k; m < wEnd; ++m) {
+                if (done[m - w] || hits[wanting[m].hit].link != link) continue;
+                done[m - w] = true;
+                if (code) hits[wanting[m].hit].code = std::u32string(*code);
+            }
         }
-        if (code)
-            for (size_t k = w; k < wEnd; ++k)
-                hits[wanting[k].hit].code = std::u32string(*code);
         w = wEnd;
+        g = gEnd;
     }
     return hits;
 }
@@ -881,15 +892,23 @@ void sortHits(std::vector<LinkHit>& hits) {
     };
     if (std::is_sorted(hits.begin(), hits.end(), less)) return;
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
-    // while sorting. Hits that compare equal are equal, so their order among them is no matter.
+    // while sorting. The order is by numbers alone first; hits are compared only within a run of
+    // one position (a link two rules found). Hits that compare equal are equal, so their order
+    // among them is no matter.
     std::vector<std::pair<size_t, size_t>> order;
     order.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
         order.emplace_back(hits[i].position, i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return less(hits[a.second], hits[b.second]);
-    });
+    std::sort(order.begin(), order.end());
+    for (size_t run = 0; run < order.size();) {
+        size_t end = run + 1;
+        while (end < order.size() && order[end].first == order[run].first)
+            ++end;
+        if (end - run > 1)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(run), order.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](const auto& a, const auto& b) { return less(hits[a.second], hits[b.second]); });
+        run = end;
+    }
     std::vector<LinkHit> sorted;
     sorted.reserve(hits.size());
     for (const auto& [position, i] : order)
