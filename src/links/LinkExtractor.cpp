@@ -121,6 +121,28 @@ bool sideBySide(size_t characters) {
     return characters >= kSideBySideFrom && std::thread::hardware_concurrency() > 1;
 }
 
+// Runs the jobs side by side, the first on this thread; what one of them throws is thrown here
+// once all are done.
+void runSideBySide(const std::vector<std::function<void()>>& jobs) {
+    std::vector<std::exception_ptr> failed(jobs.size());
+    const auto run = [&](size_t i) {
+        try {
+            jobs[i]();
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (size_t i = 1; i < jobs.size(); ++i)
+        threads.emplace_back(run, i);
+    if (!jobs.empty()) run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+}
+
 // Runs the scans, side by side when `together`, else one after another with `budget`. Side by
 // side, each has a budget of its own with the capture's allowance (a budget counts its own
 // thread's processor time), and one that runs out spends `budget` too.
@@ -132,25 +154,14 @@ void runScans(const std::vector<std::function<void(MatchBudget&)>>& scans, bool 
         return;
     }
     std::vector<char> spent(scans.size(), 0);
-    std::vector<std::exception_ptr> failed(scans.size());
-    const auto run = [&](size_t i) {
-        try {
+    std::vector<std::function<void()>> jobs;
+    for (size_t i = 0; i < scans.size(); ++i)
+        jobs.push_back([&, i] {
             MatchBudget own(allowance);
             scans[i](own);
             spent[i] = own.exceeded();
-        } catch (...) {
-            failed[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(scans.size() - 1);
-    for (size_t i = 1; i < scans.size(); ++i)
-        threads.emplace_back(run, i);
-    run(0);
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e) std::rethrow_exception(e);
+        });
+    runSideBySide(jobs);
     if (std::find(spent.begin(), spent.end(), 1) != spent.end()) budget.spend();
 }
 
@@ -209,57 +220,74 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
 }
 
 // Every link of the capture, as spans ordered two ways, to bound the windows of each link.
+// Copies share the links, each with look-up hints of its own, so each thread uses its own copy.
 class LinkMap {
 public:
-    explicit LinkMap(std::vector<Span> spans) : byStart_(std::move(spans)) {
-        std::sort(byStart_.begin(), byStart_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-        byEnd_ = byStart_;
-        std::sort(byEnd_.begin(), byEnd_.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
-        slots_ = byStart_;
-        std::sort(slots_.begin(), slots_.end(), before);
-        slots_.erase(std::unique(slots_.begin(), slots_.end()), slots_.end());
+    explicit LinkMap(std::vector<Span> spans) : links_(std::make_shared<Links>()) {
+        Links& l = *links_;
+        l.byStart = std::move(spans);
+        std::sort(l.byStart.begin(), l.byStart.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        l.byEnd = l.byStart;
+        l.slots = l.byStart;
+        // Two sorts of the same links, side by side on a large capture.
+        const auto sortByEnd = [&l] {
+            std::sort(l.byEnd.begin(), l.byEnd.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+        };
+        std::optional<std::thread> aside;
+        if (sideBySide(l.byStart.size() * 64))
+            aside.emplace(sortByEnd);
+        else
+            sortByEnd();
+        std::sort(l.slots.begin(), l.slots.end(), before);
+        l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
+        if (aside) aside->join();
         // previous() of every slot's start in one pass, as the starts only grow.
-        previous_.assign(slots_.size(), kNone);
+        l.previous.assign(l.slots.size(), kNone);
         size_t ended = 0, last = kNone;
-        for (size_t i = 0; i < slots_.size(); ++i) {
+        for (size_t i = 0; i < l.slots.size(); ++i) {
             const size_t seen = ended;
-            while (ended < byEnd_.size() && byEnd_[ended].end <= slots_[i].start)
+            while (ended < l.byEnd.size() && l.byEnd[ended].end <= l.slots[i].start)
                 ++ended;
             if (ended == 0) continue;
-            if (ended != seen || last == kNone) last = slot(byEnd_[ended - 1]);
-            previous_[i] = last;
+            if (ended != seen || last == kNone) last = slot(l.byEnd[ended - 1]);
+            l.previous[i] = last;
         }
     }
 
     /// Distinct links, numbered 0 to slots() - 1 by start, then end, for what callers keep per link.
     static constexpr size_t kNone = static_cast<size_t>(-1);
-    size_t slots() const { return slots_.size(); }
+    size_t slots() const { return links_->slots.size(); }
     size_t slot(const Span& link) const {
-        return partitionFrom(slots_, slotHint_, [&](const Span& s) { return before(s, link); });
+        return partitionFrom(links_->slots, slotHint_, [&](const Span& s) { return before(s, link); });
     }
-    const Span& span(size_t slot) const { return slots_[slot]; }
+    const Span& span(size_t slot) const { return links_->slots[slot]; }
     /// The slot of previous(span(slot).start), or kNone.
-    size_t previousSlot(size_t slot) const { return previous_[slot]; }
+    size_t previousSlot(size_t slot) const { return links_->previous[slot]; }
 
     /// The link that ends last at or before `at`, if any.
     std::optional<Span> previous(size_t at) const {
-        const size_t i = partitionFrom(byEnd_, previousHint_, [&](const Span& s) { return s.end <= at; });
+        const std::vector<Span>& byEnd = links_->byEnd;
+        const size_t i = partitionFrom(byEnd, previousHint_, [&](const Span& s) { return s.end <= at; });
         if (i == 0) return std::nullopt;
-        return byEnd_[i - 1];
+        return byEnd[i - 1];
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        const size_t i = partitionFrom(byStart_, nextHint_, [&](const Span& s) { return s.start < at; });
-        return i == byStart_.size() ? otherwise : std::min(byStart_[i].start, otherwise);
+        const std::vector<Span>& byStart = links_->byStart;
+        const size_t i = partitionFrom(byStart, nextHint_, [&](const Span& s) { return s.start < at; });
+        return i == byStart.size() ? otherwise : std::min(byStart[i].start, otherwise);
     }
 
 private:
     static bool before(const Span& a, const Span& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); }
 
-    std::vector<Span> byStart_;
-    std::vector<Span> byEnd_;
-    std::vector<Span> slots_; // by start, then end; no two alike
-    std::vector<size_t> previous_;
+    struct Links {
+        std::vector<Span> byStart;
+        std::vector<Span> byEnd;
+        std::vector<Span> slots; // by start, then end; no two alike
+        std::vector<size_t> previous;
+    };
+    std::shared_ptr<Links> links_; // written only while constructing
     mutable size_t slotHint_ = 0, previousHint_ = 0, nextHint_ = 0;
 };
 
@@ -332,12 +360,27 @@ private:
 
 bool isLineBreak(char32_t c);
 
-// Looks for one keyword text's value around one link [start, end) of the capture.
+// Looks for one keyword text's value around one link [start, end) of the capture. Copies share
+// the choices 自动 made; each thread asks its own copy (see onLinks()).
 class ValueFinder {
 public:
     ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view capture, std::u32string_view context,
                 const LinkMap& links, size_t n)
-        : matches_(matches), capture_(capture), context_(context), links_(links), n_(n) {}
+        : matches_(&matches), capture_(capture), context_(context), links_(&links), n_(n),
+          chosen_(std::make_shared<std::vector<std::optional<const CodeMatch*>>>()) {}
+
+    /// A copy that looks links up in `links` (a copy of the map this one uses).
+    ValueFinder onLinks(const LinkMap& links) const {
+        ValueFinder copy = *this;
+        copy.links_ = &links;
+        copy.chain_.clear();
+        return copy;
+    }
+    /// Decides 自动 for every link now, left to right: the copies asked after change nothing then.
+    void decideAll() const {
+        for (size_t slot = 0; slot < links_->slots(); ++slot)
+            chosenSlot(slot);
+    }
 
     // 链接前: the match nearest before the link, after the previous link.
     std::u32string before(size_t start) const { return text(beforeMatch(start, beforeFrom(start))); }
@@ -359,48 +402,49 @@ private:
     // What 自动 takes for a link of the text from the text around it. The links before it choose
     // first, left to right, each leaving out what the one before it took; choices are kept, so
     // every link is decided once.
-    const CodeMatch* chosen(const Span& link) const {
-        if (chosen_.empty()) chosen_.resize(links_.slots());
-        const size_t slot = links_.slot(link);
-        if (chosen_[slot]) return *chosen_[slot];
+    const CodeMatch* chosen(const Span& link) const { return chosenSlot(links_->slot(link)); }
+    const CodeMatch* chosenSlot(size_t slot) const {
+        std::vector<std::optional<const CodeMatch*>>& chosen = *chosen_;
+        if (chosen.empty()) chosen.resize(links_->slots());
+        if (chosen[slot]) return *chosen[slot];
         chain_.assign(1, slot);
-        for (size_t prev = links_.previousSlot(slot); prev != LinkMap::kNone && !chosen_[prev];
-             prev = links_.previousSlot(prev))
+        for (size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone && !chosen[prev];
+             prev = links_->previousSlot(prev))
             chain_.push_back(prev);
         for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-            const Span& current = links_.span(*it);
+            const Span& current = links_->span(*it);
             size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
-            if (const size_t prev = links_.previousSlot(*it); prev != LinkMap::kNone) {
-                const Span& before = links_.span(prev);
+            if (const size_t prev = links_->previousSlot(*it); prev != LinkMap::kNone) {
+                const Span& before = links_->span(prev);
                 from = std::max(from, before.end);
-                const CodeMatch* owned = *chosen_[prev];
+                const CodeMatch* owned = *chosen[prev];
                 if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
             }
-            chosen_[*it] = choose(current, nullptr, from);
+            chosen[*it] = choose(current, nullptr, from);
         }
-        return *chosen_[slot];
+        return *chosen[slot];
     }
 
     size_t beforeFrom(size_t start) const {
         size_t from = start > n_ ? start - n_ : 0;
-        if (const auto prev = links_.previous(start)) from = std::max(from, prev->end);
+        if (const auto prev = links_->previous(start)) from = std::max(from, prev->end);
         return from;
     }
     const CodeMatch* beforeMatch(size_t start, size_t from) const {
-        const size_t i = partitionFrom(matches_, beforeHint_, [&](const CodeMatch& m) { return m.valueStart < start; });
+        const size_t i = partitionFrom(*matches_, beforeHint_, [&](const CodeMatch& m) { return m.valueStart < start; });
         if (i == 0) return nullptr;
-        const CodeMatch& m = matches_[i - 1];
+        const CodeMatch& m = (*matches_)[i - 1];
         return m.keyword >= from ? &m : nullptr;
     }
     // The first match whose keyword lies in [from, to) and whose value begins before `bound`:
     // markup between a keyword and its value does not use up the window.
     const CodeMatch* firstAfter(size_t from, size_t to, size_t bound) const {
-        const size_t i = partitionFrom(matches_, afterHint_, [&](const CodeMatch& m) { return m.keyword < from; });
-        if (i == matches_.size() || matches_[i].keyword >= to || matches_[i].valueStart >= bound) return nullptr;
-        return &matches_[i];
+        const size_t i = partitionFrom(*matches_, afterHint_, [&](const CodeMatch& m) { return m.keyword < from; });
+        if (i == matches_->size() || (*matches_)[i].keyword >= to || (*matches_)[i].valueStart >= bound) return nullptr;
+        return &(*matches_)[i];
     }
     const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
-        const size_t next = links_.nextStart(end, context_.size());
+        const size_t next = links_->nextStart(end, context_.size());
         if (const CodeMatch* m = firstAfter(start, std::min(start + n_, next), next)) return m;
         // The same link written again right away ("[url=L]L[/url]", "<a href="L">L</a>") shares
         // the value written after its second occurrence.
@@ -423,7 +467,7 @@ private:
         const size_t linesAfter = lineBreaks(link.end, after->keyword);
         const size_t linesBefore = lineBreaks(before->valueEnd, link.start);
         if (linesBefore != linesAfter) return linesBefore < linesAfter ? before : after;
-        const size_t next = links_.nextStart(link.end, context_.size());
+        const size_t next = links_->nextStart(link.end, context_.size());
         return next < context_.size() && lineBreaks(after->valueEnd, next) <= linesAfter ? before : after;
     }
     // The line breaks in the context between the two offsets (CR LF counts once).
@@ -444,20 +488,21 @@ private:
     // A value taken whole, but never into the next link ("密码：abcdhttps://…").
     std::u32string text(const CodeMatch* m) const {
         if (!m) return {};
-        const size_t end = std::min(m->valueEnd, links_.nextStart(m->valueStart + 1, m->valueEnd));
+        const size_t end = std::min(m->valueEnd, links_->nextStart(m->valueStart + 1, m->valueEnd));
         return std::u32string(context_.substr(m->valueStart, end - m->valueStart));
     }
 
     static constexpr size_t kRepeatGap = 20;
-    // Per link slot, once decided (nullptr: nothing taken); sized at the first use.
-    mutable std::vector<std::optional<const CodeMatch*>> chosen_;
-    mutable std::vector<size_t> chain_; // slots being decided, reused
-    mutable size_t beforeHint_ = 0, afterHint_ = 0;
-    const std::vector<CodeMatch>& matches_;
+    const std::vector<CodeMatch>* matches_;
     std::u32string_view capture_;
     std::u32string_view context_;
-    const LinkMap& links_;
+    const LinkMap* links_;
     size_t n_;
+    // Per link slot, once decided (nullptr: nothing taken); sized at the first use. Shared by
+    // copies, which only read it once decideAll() has run.
+    std::shared_ptr<std::vector<std::optional<const CodeMatch*>>> chosen_;
+    mutable std::vector<size_t> chain_; // slots being decided, reused
+    mutable size_t beforeHint_ = 0, afterHint_ = 0;
 };
 
 bool isFullWidthAlnum(char32_t c) {
@@ -727,44 +772,101 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return sharedPasswords.emplace(keywords, std::move(value)).first->second;
     };
-    hits.reserve(ruleLinks.size());
-    std::vector<bool> automatic; // per hit: its rule's code position is 自动
+    // Each rule's finders, made before any hit is asked for.
+    struct RuleFinders {
+        const RuleLinks* rule;
+        const ValueFinder* code;
+        const ValueFinder* password;
+        size_t first; // the place of its first hit among all hits
+    };
+    std::vector<RuleFinders> perRule;
+    size_t total = 0;
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
-        const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
-        const ValueFinder& password = finder(rule.password, constant::INT_PASSWORD_WINDOW);
-        for (const Found& f : r.found) {
-            const size_t end = f.start + f.length;
-            LinkHit hit;
-            hit.position = f.start;
-            const std::u32string_view matched = text.substr(f.start, f.length);
-            std::u32string whole = r.rule->hasDomain ? publicMethods::supplementWhole(matched, r.rule->domain.whole)
-                                                     : std::u32string(matched);
-            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : std::move(whole);
-            const std::u32string own = queryCode(matched);
-            // A table whose header names the column has the last word on its rows.
-            const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
-            if (cells.code)
-                hit.code = *cells.code;
-            else if (rule.excLocat == 0)
-                hit.code = code.automatic(f.start, end, own);
-            else
-                hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
-            if (hit.code.empty()) hit.code = own;
-            if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
-                hit.code = looseCode(codeText, matched, end, links.nextStart(end, codeText.size()));
-            std::u32string pw = cells.password      ? *cells.password
-                                : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
-                                : rule.pwLocat == 1 ? password.before(f.start)
-                                                    : password.after(f.start, end);
-            if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
-            if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
-            hit.remark += lineRemark(context, f.start, f.length, rule.remarks, links);
-            hit.ruleName = rule.name;
-            hits.push_back(std::move(hit));
-            automatic.push_back(rule.excLocat == 0);
-        }
+        perRule.push_back({&r, &finder(rule.extraction, constant::INT_CODE_WINDOW),
+                           &finder(rule.password, constant::INT_PASSWORD_WINDOW), total});
+        total += r.found.size();
     }
+    // The hit of one link that a rule found, asking the finders and the link map given.
+    const auto hitOf = [&](const RuleLinks& r, const Found& f, const ValueFinder& code, const ValueFinder& password,
+                           const LinkMap& map) {
+        const LinkRule& rule = *r.rule.rule;
+        const size_t end = f.start + f.length;
+        LinkHit hit;
+        hit.position = f.start;
+        const std::u32string_view matched = text.substr(f.start, f.length);
+        hit.link = r.rule->hasDomain ? publicMethods::supplementWhole(matched, r.rule->domain.whole)
+                                     : std::u32string(matched);
+        const std::u32string own = queryCode(matched);
+        // A table whose header names the column has the last word on its rows.
+        const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
+        if (cells.code)
+            hit.code = *cells.code;
+        else if (rule.excLocat == 0)
+            hit.code = code.automatic(f.start, end, own);
+        else
+            hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
+        if (hit.code.empty()) hit.code = own;
+        if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
+            hit.code = looseCode(codeText, matched, end, map.nextStart(end, codeText.size()));
+        std::u32string pw = cells.password      ? *cells.password
+                            : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
+                            : rule.pwLocat == 1 ? password.before(f.start)
+                                                : password.after(f.start, end);
+        if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
+        if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
+        hit.remark += lineRemark(context, f.start, f.length, rule.remarks, map);
+        hit.ruleName = rule.name;
+        return hit;
+    };
+    hits.resize(total);
+    std::vector<char> automatic(total); // per hit: its rule's code position is 自动
+    for (const RuleFinders& p : perRule)
+        std::fill_n(automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
+                    p.rule->rule.rule->excLocat == 0);
+    const size_t threads = plan.together ? std::min<size_t>(std::thread::hardware_concurrency(), 8) : 1;
+    if (threads < 2 || total < 4096) {
+        for (const RuleFinders& p : perRule)
+            for (size_t i = 0; i < p.rule->found.size(); ++i)
+                hits[p.first + i] = hitOf(*p.rule, p.rule->found[i], *p.code, *p.password, links);
+    } else {
+        // What the finders, the tables and the shared passwords would work out on the way is
+        // worked out first; the hits are then shared out in equal stretches, each thread asking
+        // copies of the finders and the link map of its own.
+        for (const RuleFinders& p : perRule) {
+            const LinkRule& rule = *p.rule->rule.rule;
+            if (rule.excLocat == 0) p.code->decideAll();
+            if (rule.pwLocat == 0) {
+                p.password->decideAll();
+                shared(rule.password);
+            }
+            tables.prepare(rule.extraction, rule.password);
+        }
+        std::vector<std::function<void()>> stretches;
+        for (size_t t = 0; t < threads; ++t) {
+            stretches.push_back([&, from = total * t / threads, to = total * (t + 1) / threads] {
+                const LinkMap map = links;
+                std::vector<std::pair<const ValueFinder*, ValueFinder>> own;
+                const auto mine = [&](const ValueFinder* f) -> const ValueFinder& {
+                    for (const auto& [of, copy] : own)
+                        if (of == f) return copy;
+                    return own.emplace_back(f, f->onLinks(map)).second;
+                };
+                own.reserve(2 * perRule.size());
+                for (const RuleFinders& p : perRule) {
+                    const size_t a = std::max(from, p.first), b = std::min(to, p.first + p.rule->found.size());
+                    for (size_t i = a; i < b; ++i)
+                        hits[i] = hitOf(*p.rule, p.rule->found[i - p.first], mine(p.code), mine(p.password), map);
+                }
+            });
+        }
+        runSideBySide(stretches);
+    }
+    // The after-capture step last, on this thread: it is the caller's, which may not be asked
+    // from several threads.
+    if (hooks.afterCapture)
+        for (LinkHit& hit : hits)
+            hit.link = hooks.afterCapture(hit.link);
     // The same link written again without its code ("感谢分享 <link>" under a quote of the post)
     // is the same share: it takes the code written by the other, when the post gives it only one
     // and the rule looks on both sides (自动).
