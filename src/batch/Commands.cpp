@@ -27,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 namespace batch {
 namespace {
@@ -307,6 +308,37 @@ public:
                 return false;
         }
         constexpr size_t kBlock = 1024;
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        if (out_.encoding() == "UTF-8" && threads > 1 && hits.size() >= 4 * kBlock) {
+            // Many rows are made into bytes side by side, a block per thread, and written in
+            // order a round of blocks at a time: a round is all that is held in bytes.
+            for (size_t round = 0; round < hits.size(); round += threads * kBlock) {
+                const size_t end = std::min(hits.size(), round + threads * kBlock);
+                std::vector<std::string> blocks((end - round + kBlock - 1) / kBlock);
+                const auto make = [&](size_t b) {
+                    std::u32string chunk;
+                    const size_t from = round + b * kBlock, to = std::min(end, from + kBlock);
+                    // Read, not taken: threads freeing what other threads made would queue on
+                    // the allocator's locks.
+                    for (size_t i = from; i < to; ++i) {
+                        const links::LinkHit& h = hits[i];
+                        append(chunk, next_ + i + 1, {h.link, h.code, h.remark, h.ruleName}, file);
+                    }
+                    blocks[b] = out_.utf8Bytes(chunk);
+                };
+                std::vector<std::thread> aside;
+                for (size_t b = 1; b < blocks.size(); ++b)
+                    aside.emplace_back(make, b);
+                make(0);
+                for (std::thread& t : aside)
+                    t.join();
+                for (const std::string& block : blocks)
+                    out_.bytes(block);
+            }
+            next_ += hits.size();
+            hits.clear();
+            return true;
+        }
         std::u32string chunk;
         for (size_t i = 0; i < hits.size(); ++i) {
             links::LinkHit hit = std::move(hits[i]);

@@ -82,6 +82,8 @@ public:
     bool text(std::initializer_list<std::u32string_view> parts);
     bool text(std::u32string_view part) { return text({part}); }
     void bytes(std::string_view bytes);
+    /// The bytes text({part}) writes when the encoding is UTF-8; safe to call from any thread.
+    std::string utf8Bytes(std::u32string_view part) const;
     /// Ends the output: renames the file into place, or flushes the stream. False (after a message)
     /// when anything written was lost.
     bool commit();
