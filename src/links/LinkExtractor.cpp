@@ -695,6 +695,104 @@ struct RuleLinks {
 
 // The hits of each rule, with every rule's links and every other link of the text bounding the
 // windows in which codes and passwords are looked for.
+// The hits of one stretch of hash-sorted lists, a run of one hash at a time: within a run, the
+// hits of each link apart, those that want its code taking the code when every hit of the link
+// that gives one gives the same.
+struct Keyed {
+    size_t hash;
+    size_t hit;
+    bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : hit < o.hit; }
+};
+
+void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, size_t w, size_t wLast,
+               const std::vector<Keyed>& giving) {
+    size_t g = static_cast<size_t>(
+        std::lower_bound(giving.begin(), giving.end(), Keyed{w < wLast ? wanting[w].hash : 0, 0}) - giving.begin());
+    std::vector<char> done;
+    while (w < wLast) {
+        const size_t hash = wanting[w].hash;
+        size_t wEnd = w + 1;
+        while (wEnd < wanting.size() && wanting[wEnd].hash == hash)
+            ++wEnd;
+        while (g < giving.size() && giving[g].hash < hash)
+            ++g;
+        size_t gEnd = g;
+        while (gEnd < giving.size() && giving[gEnd].hash == hash)
+            ++gEnd;
+        done.assign(wEnd - w, 0);
+        for (size_t k = w; k < wEnd; ++k) {
+            if (done[k - w]) continue;
+            const std::u32string& link = hits[wanting[k].hit].link;
+            std::optional<std::u32string_view> code;
+            bool first = true;
+            for (size_t j = g; j < gEnd; ++j) {
+                const LinkHit& giver = hits[giving[j].hit];
+                if (giver.link != link) continue;
+                if (first)
+                    code = giver.code;
+                else if (code && *code != giver.code)
+                    code.reset();
+                first = false;
+            }
+            for (size_t m = k; m < wEnd; ++m) {
+                if (done[m - w] || hits[wanting[m].hit].link != link) continue;
+                done[m - w] = 1;
+                if (code) hits[wanting[m].hit].code = std::u32string(*code);
+            }
+        }
+        w = wEnd;
+        g = gEnd;
+    }
+}
+
+// The same link written again without its code ("感谢分享 <link>" under a quote of the post) is
+// the same share: it takes the code written by the other, when the post gives it only one and the
+// rule looks on both sides (自动). Hits are matched by their links through lists sorted by link
+// hash: tables keyed by link, reached at random, would miss the cache at every step over a large
+// capture. The lists are sorted by numbers alone; links are compared only within a run of one
+// hash, and runs are shared out among threads when `together`.
+void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& automatic, bool together) {
+    bool lacking = false;
+    for (size_t i = 0; i < hits.size() && !lacking; ++i)
+        lacking = hits[i].code.empty() && automatic[i];
+    if (!lacking) return;
+    const std::hash<std::u32string_view> hashOf;
+    std::vector<size_t> hashes(hits.size());
+    const size_t threads = together ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+    const auto stretches = [&](auto each) {
+        std::vector<std::function<void()>> jobs;
+        for (size_t t = 0; t < threads; ++t)
+            jobs.push_back([&, t] { each(hits.size() * t / threads, hits.size() * (t + 1) / threads); });
+        runSideBySide(jobs);
+    };
+    stretches([&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (!hits[i].code.empty() || automatic[i]) hashes[i] = hashOf(hits[i].link);
+    });
+    std::vector<Keyed> wanting, giving;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (hits[i].code.empty() && automatic[i])
+            wanting.push_back({hashes[i], i});
+        else if (!hits[i].code.empty())
+            giving.push_back({hashes[i], i});
+    }
+    runSideBySide({[&] { std::sort(wanting.begin(), wanting.end()); }, [&] { std::sort(giving.begin(), giving.end()); }});
+    // Stretches of the wanting list that start at a run of their own.
+    std::vector<size_t> cuts{0};
+    for (size_t t = 1; t < threads; ++t) {
+        size_t at = std::max(cuts.back(), wanting.size() * t / threads);
+        while (at > cuts.back() && at < wanting.size() && wanting[at].hash == wanting[at - 1].hash)
+            ++at;
+        cuts.push_back(std::min(at, wanting.size()));
+    }
+    cuts.push_back(wanting.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t + 1 < cuts.size(); ++t)
+        if (cuts[t] < cuts[t + 1])
+            jobs.push_back([&, t] { shareRuns(hits, wanting, cuts[t], cuts[t + 1], giving); });
+    runSideBySide(jobs);
+}
+
 // How a capture's scans are run: side by side or not, with each scan's own allowance then, and the
 // text's other links when they were scanned for beside the rules' links.
 struct ScanPlan {
@@ -867,68 +965,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     if (hooks.afterCapture)
         for (LinkHit& hit : hits)
             hit.link = hooks.afterCapture(hit.link);
-    // The same link written again without its code ("感谢分享 <link>" under a quote of the post)
-    // is the same share: it takes the code written by the other, when the post gives it only one
-    // and the rule looks on both sides (自动).
-    bool lacking = false;
-    for (size_t i = 0; i < hits.size() && !lacking; ++i)
-        lacking = hits[i].code.empty() && automatic[i];
-    if (!lacking) return hits;
-    // Hits matched by their links through lists sorted by link hash: tables keyed by link,
-    // reached at random, would miss the cache at every step over a large capture. The lists are
-    // sorted by numbers alone; links are compared only within a run of one hash.
-    struct Keyed {
-        size_t hash;
-        size_t hit;
-        bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : hit < o.hit; }
-    };
-    const std::hash<std::u32string_view> hashOf;
-    std::vector<Keyed> wanting, giving;
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].code.empty() && automatic[i])
-            wanting.push_back({hashOf(hits[i].link), i});
-        else if (!hits[i].code.empty())
-            giving.push_back({hashOf(hits[i].link), i});
-    }
-    std::sort(wanting.begin(), wanting.end());
-    std::sort(giving.begin(), giving.end());
-    size_t g = 0;
-    for (size_t w = 0; w < wanting.size();) {
-        const size_t hash = wanting[w].hash;
-        size_t wEnd = w + 1;
-        while (wEnd < wanting.size() && wanting[wEnd].hash == hash)
-            ++wEnd;
-        while (g < giving.size() && giving[g].hash < hash)
-            ++g;
-        size_t gEnd = g;
-        while (gEnd < giving.size() && giving[gEnd].hash == hash)
-            ++gEnd;
-        // Within the run, the hits of each link apart: those that want its code, and the code
-        // when every hit of the link that gives one gives the same.
-        std::vector<bool> done(wEnd - w, false);
-        for (size_t k = w; k < wEnd; ++k) {
-            if (done[k - w]) continue;
-            const std::u32string& link = hits[wanting[k].hit].link;
-            std::optional<std::u32string_view> code;
-            bool first = true;
-            for (size_t j = g; j < gEnd; ++j) {
-                const LinkHit& giver = hits[giving[j].hit];
-                if (giver.link != link) continue;
-                if (first)
-                    code = giver.code;
-                else if (code && *code != giver.code)
-                    code.reset();
-                first = false;
-            }
-            for (size_t m = k; m < wEnd; ++m) {
-                if (done[m - w] || hits[wanting[m].hit].link != link) continue;
-                done[m - w] = true;
-                if (code) hits[wanting[m].hit].code = std::u32string(*code);
-            }
-        }
-        w = wEnd;
-        g = gEnd;
-    }
+    shareRepeatedCodes(hits, automatic, plan.together);
     return hits;
 }
 
