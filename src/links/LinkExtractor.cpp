@@ -223,7 +223,8 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
 // Copies share the links, each with look-up hints of its own, so each thread uses its own copy.
 class LinkMap {
 public:
-    explicit LinkMap(std::vector<Span> spans) : links_(std::make_shared<Links>()) {
+    /// `together`: the sorts of a large capture's links may run side by side.
+    LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
         l.byStart = std::move(spans);
         std::sort(l.byStart.begin(), l.byStart.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
@@ -234,7 +235,7 @@ public:
             std::sort(l.byEnd.begin(), l.byEnd.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
         };
         std::optional<std::thread> aside;
-        if (sideBySide(l.byStart.size() * 64))
+        if (together && l.byStart.size() >= 4096)
             aside.emplace(sortByEnd);
         else
             sortByEnd();
@@ -813,7 +814,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     if (!plan.others) plan.others = otherLinks(text, &budget);
     spans.insert(spans.end(), plan.others->begin(), plan.others->end());
     plan.others.reset();
-    const LinkMap links(spans);
+    const LinkMap links(spans, plan.together);
     // Without a filter the context is the text itself: a large capture is not copied for nothing.
     const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
     const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
@@ -1060,7 +1061,7 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
     CompositeResult out;
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
-    ScanPlan plan{sideBySide(text.size()), allowanceFor(text, hooks), std::nullopt};
+    ScanPlan plan{hooks.sideBySide && sideBySide(text.size()), allowanceFor(text, hooks), std::nullopt};
     MatchBudget budget(plan.allowance);
     std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
