@@ -285,6 +285,20 @@ TEST_F(BatchTest, ManyInputsComeOutInTheirOrder) {
     EXPECT_EQ(r.err, messages);
 }
 
+TEST_F(BatchTest, ManyRowsOfOneInputComeOutInOrder) {
+    // Thousands of rows are made into bytes side by side; they are written numbered in order.
+    std::string post, rows;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string n = std::to_string(i);
+        post += "https://h.test/s/n" + n + " 提取码：c" + n + "\n";
+        rows += std::to_string(i + 1) + "\thttps://h.test/s/n" + n + "\tc" + n + "\t\t测试盘\tmany.txt\n";
+    }
+    write("many.txt", post);
+    const Outcome r = run({"links", "--db", db, "--rule", "测试盘", "--no-header", "many.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, rows);
+}
+
 TEST_F(BatchTest, TextRunsTheTextModePipeline) {
     write("a.html", "<html><head><title>t</title></head><body><p>第一段</p>\n<p>第二段 &amp; 更多</p></body></html>");
     write("b.txt", "行一\n\n  行二\n");
