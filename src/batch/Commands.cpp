@@ -308,8 +308,9 @@ public:
                 return false;
         }
         constexpr size_t kBlock = 1024;
-        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-        if (out_.encoding() == "UTF-8" && threads > 1 && hits.size() >= 4 * kBlock) {
+        const size_t threads =
+            hits.size() >= 4 * kBlock ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+        if (out_.encoding() == "UTF-8" && threads > 1) {
             // Many rows are made into bytes side by side, a block per thread, and written in
             // order a round of blocks at a time: a round is all that is held in bytes.
             for (size_t round = 0; round < hits.size(); round += threads * kBlock) {

@@ -777,7 +777,14 @@ void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& aut
         else if (!hits[i].code.empty())
             giving.push_back({hashes[i], i});
     }
-    runSideBySide({[&] { std::sort(wanting.begin(), wanting.end()); }, [&] { std::sort(giving.begin(), giving.end()); }});
+    const auto sortWanting = [&] { std::sort(wanting.begin(), wanting.end()); };
+    const auto sortGiving = [&] { std::sort(giving.begin(), giving.end()); };
+    if (together) {
+        runSideBySide({sortWanting, sortGiving});
+    } else {
+        sortWanting();
+        sortGiving();
+    }
     // Stretches of the wanting list that start at a run of their own.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
