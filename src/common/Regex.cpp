@@ -488,6 +488,20 @@ bool isCorrectRegular(std::u32string_view pattern, unsigned flags) {
     return code != nullptr;
 }
 
+bool isSpace(char32_t c) {
+    if (c > 0x3000 || (c > 0x20 && c < 0x85)) return false; // most text, at once
+    // Read from the class the patterns use, so that the two never disagree.
+    for (size_t i = 0; i < kSpaceSet.size(); ++i) {
+        if (i + 2 < kSpaceSet.size() && kSpaceSet[i + 1] == U'-') {
+            if (c >= kSpaceSet[i] && c <= kSpaceSet[i + 2]) return true;
+            i += 2;
+        } else if (c == kSpaceSet[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::u32string escape(std::u32string_view text) {
     static constexpr std::u32string_view special = U"\\^$.|?*+()[]{}-/#& \t\n\r\v\f~";
     std::u32string out;

@@ -128,4 +128,7 @@ bool isCorrectRegular(std::u32string_view pattern, unsigned flags = None);
 /// Escapes every character that has a meaning in a pattern.
 std::u32string escape(std::u32string_view text);
 
+/// True for the characters of the program's white-space set, those "\s" matches.
+bool isSpace(char32_t c);
+
 } // namespace regex
