@@ -8,6 +8,7 @@
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
 #include "links/PostTables.h"
+#include "links/SideBySide.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,29 +119,7 @@ struct Found {
 constexpr size_t kSideBySideFrom = size_t{1} << 18;
 
 bool sideBySide(size_t characters) {
-    return characters >= kSideBySideFrom && std::thread::hardware_concurrency() > 1;
-}
-
-// Runs the jobs side by side, the first on this thread; what one of them throws is thrown here
-// once all are done.
-void runSideBySide(const std::vector<std::function<void()>>& jobs) {
-    std::vector<std::exception_ptr> failed(jobs.size());
-    const auto run = [&](size_t i) {
-        try {
-            jobs[i]();
-        } catch (...) {
-            failed[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(jobs.size());
-    for (size_t i = 1; i < jobs.size(); ++i)
-        threads.emplace_back(run, i);
-    if (!jobs.empty()) run(0);
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e) std::rethrow_exception(e);
+    return characters >= kSideBySideFrom && sideBySideThreads() > 1;
 }
 
 // Runs the scans, side by side when `together`, else one after another with `budget`. Side by
@@ -161,7 +140,7 @@ void runScans(const std::vector<std::function<void(MatchBudget&)>>& scans, bool 
             scans[i](own);
             spent[i] = own.exceeded();
         });
-    runSideBySide(jobs);
+    runSideBySide(jobs, sideBySideThreads());
     if (std::find(spent.begin(), spent.end(), 1) != spent.end()) budget.spend();
 }
 
@@ -187,6 +166,35 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
         if (m->length() > 0) found.push_back({m->start(), m->length()});
     }
     return found;
+}
+
+// One step of findLinks' scan, for a scan cut into stretches; nothing when the rule's pattern
+// cannot be scanned so (see StretchedScan).
+StretchedScan<Found>::StepFn stepOf(const CompiledRule& rule, std::u32string_view text) {
+    using Step = StretchedScan<Found>::Step;
+    if (rule->hasDomain) {
+        if (!rule->path->linear()) return {};
+        return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
+            if (budget.spent()) return std::nullopt;
+            const auto m = rule->path->search(text, from, &budget);
+            if (!m || m->start >= limit) return std::nullopt;
+            Step step{m->start, m->end, std::nullopt};
+            const std::u32string_view matched = text.substr(m->start, m->end - m->start);
+            if (budget.spent()) return step;
+            const auto host = rule->hostCheck->search(matched, 0, &budget);
+            if (!host || startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
+                step.kept = Found{m->start, m->end - m->start};
+            return step;
+        };
+    }
+    if (!scansInStretches(rule->link)) return {};
+    return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
+        if (budget.spent()) return std::nullopt;
+        const auto m = rule->link.search(text, from);
+        budget.note(rule->link);
+        if (!m || m->start() >= limit) return std::nullopt;
+        return Step{m->start(), m->end(), Found{m->start(), m->length()}};
+    };
 }
 
 // The first place in a sorted vector where `below` turns false, looked for outward from
@@ -334,9 +342,16 @@ public:
                 wanted.push_back(t);
         std::vector<std::vector<CodeMatch>> found(wanted.size());
         std::vector<std::function<void(MatchBudget&)>> scans;
-        for (size_t i = 0; i < wanted.size(); ++i)
-            scans.push_back([&, i](MatchBudget& budget) { found[i] = scan(*wanted[i], budget); });
+        std::vector<std::function<std::vector<CodeMatch>(MatchBudget&)>> merges(wanted.size());
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (together)
+                merges[i] = scanCodesInStretches(cachedCodePattern(*wanted[i]), context_, regions_,
+                                                 sideBySideThreads(), scans);
+            if (!merges[i]) scans.push_back([&, i](MatchBudget& budget) { found[i] = scan(*wanted[i], budget); });
+        }
         runScans(scans, together, budget_, allowance);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (merges[i]) found[i] = merges[i](budget_);
         for (size_t i = 0; i < wanted.size(); ++i)
             scans_.emplace_back(*wanted[i], std::move(found[i]));
     }
@@ -759,12 +774,12 @@ void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& aut
     if (!lacking) return;
     const std::hash<std::u32string_view> hashOf;
     std::vector<size_t> hashes(hits.size());
-    const size_t threads = together ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+    const size_t threads = together ? sideBySideThreads() : 1;
     const auto stretches = [&](auto each) {
         std::vector<std::function<void()>> jobs;
         for (size_t t = 0; t < threads; ++t)
             jobs.push_back([&, t] { each(hits.size() * t / threads, hits.size() * (t + 1) / threads); });
-        runSideBySide(jobs);
+        runSideBySide(jobs, threads);
     };
     stretches([&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
@@ -780,7 +795,7 @@ void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& aut
     const auto sortWanting = [&] { std::sort(wanting.begin(), wanting.end()); };
     const auto sortGiving = [&] { std::sort(giving.begin(), giving.end()); };
     if (together) {
-        runSideBySide({sortWanting, sortGiving});
+        runSideBySide({sortWanting, sortGiving}, 2);
     } else {
         sortWanting();
         sortGiving();
@@ -798,7 +813,7 @@ void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& aut
     for (size_t t = 0; t + 1 < cuts.size(); ++t)
         if (cuts[t] < cuts[t + 1])
             jobs.push_back([&, t] { shareRuns(hits, wanting, cuts[t], cuts[t + 1], giving); });
-    runSideBySide(jobs);
+    runSideBySide(jobs, threads);
 }
 
 // How a capture's scans are run: side by side or not, with each scan's own allowance then, and the
@@ -930,7 +945,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     for (const RuleFinders& p : perRule)
         std::fill_n(automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
                     p.rule->rule.rule->excLocat == 0);
-    const size_t threads = plan.together ? std::min<size_t>(std::thread::hardware_concurrency(), 8) : 1;
+    const size_t threads = plan.together ? sideBySideThreads() : 1;
     if (threads < 2 || total < 4096) {
         for (const RuleFinders& p : perRule)
             for (size_t i = 0; i < p.rule->found.size(); ++i)
@@ -966,7 +981,7 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                 }
             });
         }
-        runSideBySide(stretches);
+        runSideBySide(stretches, threads);
     }
     // The after-capture step last, on this thread: it is the caller's, which may not be asked
     // from several threads.
@@ -1079,18 +1094,52 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         }
         compiled.push_back({std::move(*c), {}});
     }
-    // One scan per pattern (rules alike share one), and side by side the scan for other links.
+    // One scan per pattern (rules alike share one), and side by side the scan for other links,
+    // each cut into stretches where its pattern allows.
     std::vector<RuleLinks*> scanned;
     std::vector<std::function<void(MatchBudget&)>> scans;
+    std::deque<StretchedScan<Found>> stretched;
+    std::vector<std::pair<RuleLinks*, StretchedScan<Found>*>> merges;
+    const std::vector<size_t> cuts = StretchedScan<Found>::cutsOf(0, text.size(), sideBySideThreads());
+    const auto inStretches = [&](StretchedScan<Found>& scan) {
+        for (size_t k = 0; k < scan.stretches(); ++k)
+            scans.push_back([&scan, k](MatchBudget& b) { scan.scan(k, b); });
+    };
     for (RuleLinks& r : compiled) {
         if (std::any_of(scanned.begin(), scanned.end(),
                         [&](const RuleLinks* s) { return s->rule.pattern == r.rule.pattern; }))
             continue;
         scanned.push_back(&r);
-        scans.push_back([&r, text](MatchBudget& b) { r.found = findLinks(r.rule, text, b); });
+        if (auto step = plan.together ? stepOf(r.rule, text) : nullptr) {
+            inStretches(stretched.emplace_back(cuts, std::move(step)));
+            merges.emplace_back(&r, &stretched.back());
+        } else {
+            scans.push_back([&r, text](MatchBudget& b) { r.found = findLinks(r.rule, text, b); });
+        }
     }
-    if (plan.together) scans.push_back([&plan, text](MatchBudget& b) { plan.others = otherLinks(text, &b); });
+    if (plan.together) {
+        const regex::Regex& others = otherLinkPattern();
+        inStretches(stretched.emplace_back(cuts, [&others, text](size_t from, size_t limit, MatchBudget& b)
+                                                      -> std::optional<StretchedScan<Found>::Step> {
+            if (b.spent()) return std::nullopt;
+            const auto m = others.search(text, from);
+            b.note(others);
+            if (!m || m->start() >= limit) return std::nullopt;
+            return StretchedScan<Found>::Step{m->start(), m->end(), Found{m->start(), m->length()}};
+        }));
+        merges.emplace_back(nullptr, &stretched.back());
+    }
     runScans(scans, plan.together, budget, plan.allowance);
+    for (const auto& [rule, scan] : merges) {
+        std::vector<Found> found = scan->merge(0, budget);
+        if (rule) {
+            rule->found = std::move(found);
+            continue;
+        }
+        plan.others.emplace();
+        for (const Found& f : found)
+            plan.others->push_back({f.start, f.start + f.length});
+    }
     for (RuleLinks& r : compiled)
         for (const RuleLinks* s : scanned)
             if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;

@@ -1,0 +1,96 @@
+#pragma once
+// Sharing a large capture's work out among threads, with results exactly those of one thread.
+
+#include "links/MatchBudget.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace links {
+
+/// The threads a large capture's work is shared out among: the processors, at most eight.
+size_t sideBySideThreads();
+
+/// Runs every job once on up to `threads` threads, this one among them; what a job throws is
+/// thrown here once all are done.
+void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t threads);
+
+/// A left-to-right scan for non-overlapping matches, cut into stretches that are scanned side by
+/// side. A step of the scan from a cursor finds the leftmost match that starts there or later and
+/// before a limit, and gives the match's start, the cursor after it and what it keeps, if anything.
+/// The match found at a place must not depend on where the search began (no \G, \K or
+/// backtracking verbs). Each stretch is scanned from its own start; the merge then walks the
+/// stretches as one scan does, redoing steps from where the scan really entered a stretch until
+/// one starts where the stretch's own scan also had a step: from that step on the two agree.
+template <class Kept> class StretchedScan final {
+public:
+    struct Step {
+        size_t start;
+        size_t next;
+        std::optional<Kept> kept;
+    };
+    /// One step from `from`; nothing when no match starts before `limit` (or the budget is spent).
+    using StepFn = std::function<std::optional<Step>(size_t from, size_t limit, MatchBudget& budget)>;
+
+    /// The stretches [cuts[k], cuts[k + 1]).
+    StretchedScan(std::vector<size_t> cuts, StepFn step)
+        : cuts_(std::move(cuts)), step_(std::move(step)), steps_(cuts_.size() - 1) {}
+
+    size_t stretches() const { return steps_.size(); }
+
+    /// Scans stretch k from its start; stretches may be scanned at once on different threads.
+    void scan(size_t k, MatchBudget& budget) {
+        std::vector<Step>& out = steps_[k];
+        size_t at = cuts_[k];
+        while (auto s = step_(at, cuts_[k + 1], budget)) {
+            if (s->next <= at) break; // a step that does not move on would repeat itself
+            at = s->next;
+            out.push_back(std::move(*s));
+        }
+    }
+
+    /// What one scan from `from` (in the first stretch) keeps; `next` gets the cursor it ends at.
+    std::vector<Kept> merge(size_t from, MatchBudget& budget, size_t* next = nullptr) const {
+        std::vector<Kept> out;
+        size_t at = from;
+        for (size_t k = 0; k < steps_.size(); ++k) {
+            const std::vector<Step>& own = steps_[k];
+            while (auto s = step_(at, cuts_[k + 1], budget)) {
+                const auto same = std::lower_bound(own.begin(), own.end(), s->start,
+                                                   [](const Step& t, size_t start) { return t.start < start; });
+                if (same != own.end() && same->start == s->start) {
+                    for (auto it = same; it != own.end(); ++it)
+                        if (it->kept) out.push_back(*it->kept);
+                    at = own.back().next;
+                    break;
+                }
+                if (s->next <= at) break;
+                at = s->next;
+                if (s->kept) out.push_back(std::move(*s->kept));
+            }
+        }
+        if (next) *next = at;
+        return out;
+    }
+
+    /// Cuts [from, to) into about `parts` stretches.
+    static std::vector<size_t> cutsOf(size_t from, size_t to, size_t parts) {
+        std::vector<size_t> cuts{from};
+        for (size_t k = 1; k < parts; ++k)
+            cuts.push_back(std::max(cuts.back(), from + (to - from) * k / parts));
+        cuts.push_back(to);
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        if (cuts.size() == 1) cuts.push_back(to);
+        return cuts;
+    }
+
+private:
+    std::vector<size_t> cuts_;
+    StepFn step_;
+    std::vector<std::vector<Step>> steps_;
+};
+
+} // namespace links
