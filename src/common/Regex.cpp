@@ -162,7 +162,8 @@ namespace {
 // The pattern compiled in the program's dialect, without JIT; null with the error code and offset.
 pcre2_code* compileCode(std::u32string_view pattern, unsigned flags, int& errorCode, PCRE2_SIZE& errorOffset) {
     const std::u32string rewritten = rewritePattern(pattern);
-    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX;
+    // The offset limit is for searches that may only find matches starting before a place.
+    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX | PCRE2_USE_OFFSET_LIMIT;
     if (flags & IgnoreCase) options |= PCRE2_CASELESS;
     if (flags & MultiLine) options |= PCRE2_MULTILINE;
     if (flags & DotAll) options |= PCRE2_DOTALL;
@@ -211,9 +212,10 @@ int Regex::groupIndex(std::u32string_view name) const {
     return index > 0 ? index : -1;
 }
 
-std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned options) const {
-    if (!code_ || from > text.size()) return std::nullopt;
+std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned options, size_t startBefore) const {
+    if (!code_ || from > text.size() || from >= startBefore) return std::nullopt;
     ThreadResources& res = threadResources();
+    pcre2_set_offset_limit(res.context, startBefore > text.size() ? PCRE2_UNSET : startBefore - 1);
     const uint64_t limit = uint64_t{baseMatchLimit_} + 64ull * text.size();
     pcre2_set_match_limit(res.context, static_cast<uint32_t>(std::min<uint64_t>(limit, 0xFFFFFFFFu)));
     pcre2_match_data* md = res.matchDataFor(groupCount_ + 1);
@@ -246,6 +248,10 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned 
 
 std::optional<Match> Regex::search(std::u32string_view text, size_t from) const {
     return run(text, from, 0);
+}
+
+std::optional<Match> Regex::search(std::u32string_view text, size_t from, size_t startBefore) const {
+    return run(text, from, 0, startBefore);
 }
 
 std::optional<Match> Regex::matchAt(std::u32string_view text, size_t at) const {

@@ -71,6 +71,9 @@ public:
 
     /// Leftmost match starting at or after `from`. Look-behind sees the text before `from`.
     std::optional<Match> search(std::u32string_view text, size_t from = 0) const;
+    /// The same, among matches that start before `startBefore` only: a search never looks for a
+    /// start beyond it, however far the next match lies.
+    std::optional<Match> search(std::u32string_view text, size_t from, size_t startBefore) const;
     /// A match that starts exactly at `at` (anchored there).
     std::optional<Match> matchAt(std::u32string_view text, size_t at = 0) const;
     /// A match that covers the whole text.
@@ -109,7 +112,8 @@ public:
 
 private:
     struct Code;
-    std::optional<Match> run(std::u32string_view text, size_t from, unsigned options) const;
+    std::optional<Match> run(std::u32string_view text, size_t from, unsigned options,
+                             size_t startBefore = static_cast<size_t>(-1)) const;
 
     std::shared_ptr<const Code> code_;
     std::u32string pattern_;

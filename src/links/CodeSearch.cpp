@@ -143,7 +143,7 @@ scanCodesInStretches(std::shared_ptr<const regex::Regex> pattern, std::u32string
         Scan::StepFn step = [&re, subject, context, value](size_t from, size_t limit,
                                                           MatchBudget& budget) -> std::optional<Scan::Step> {
             if (budget.spent()) return std::nullopt;
-            const auto m = re.search(subject, from);
+            const auto m = re.search(subject, from, limit); // the keyword starts the match
             budget.note(re);
             if (!m || m->start(1) >= limit) return std::nullopt;
             const size_t keyword = m->start(1);

@@ -176,7 +176,7 @@ StretchedScan<Found>::StepFn stepOf(const CompiledRule& rule, std::u32string_vie
         if (!rule->path->linear()) return {};
         return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
             if (budget.spent()) return std::nullopt;
-            const auto m = rule->path->search(text, from, &budget);
+            const auto m = rule->path->search(text, from, &budget, limit);
             if (!m || m->start >= limit) return std::nullopt;
             Step step{m->start, m->end, std::nullopt};
             const std::u32string_view matched = text.substr(m->start, m->end - m->start);
@@ -190,7 +190,7 @@ StretchedScan<Found>::StepFn stepOf(const CompiledRule& rule, std::u32string_vie
     if (!scansInStretches(rule->link)) return {};
     return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
         if (budget.spent()) return std::nullopt;
-        const auto m = rule->link.search(text, from);
+        const auto m = rule->link.search(text, from, limit);
         budget.note(rule->link);
         if (!m || m->start() >= limit) return std::nullopt;
         return Step{m->start(), m->end(), Found{m->start(), m->length()}};
@@ -1122,7 +1122,7 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         inStretches(stretched.emplace_back(cuts, [&others, text](size_t from, size_t limit, MatchBudget& b)
                                                       -> std::optional<StretchedScan<Found>::Step> {
             if (b.spent()) return std::nullopt;
-            const auto m = others.search(text, from);
+            const auto m = others.search(text, from, limit);
             b.note(others);
             if (!m || m->start() >= limit) return std::nullopt;
             return StretchedScan<Found>::Step{m->start(), m->end(), Found{m->start(), m->length()}};

@@ -20,11 +20,12 @@ void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t thread
 
 /// A left-to-right scan for non-overlapping matches, cut into stretches that are scanned side by
 /// side. A step of the scan from a cursor finds the leftmost match that starts there or later and
-/// before a limit, and gives the match's start, the cursor after it and what it keeps, if anything.
-/// The match found at a place must not depend on where the search began (no \G, \K or
-/// backtracking verbs). Each stretch is scanned from its own start; the merge then walks the
-/// stretches as one scan does, redoing steps from where the scan really entered a stretch until
-/// one starts where the stretch's own scan also had a step: from that step on the two agree.
+/// before a limit (looking no further), and gives the match's start, the cursor after it and what
+/// it keeps, if anything. The match found at a place must not depend on where the search began (no
+/// \G, \K or backtracking verbs). Each stretch is scanned from its own start; the merge then walks
+/// the stretches as one scan does. Where a match of the stretch before ran past a stretch's start,
+/// the scan enters it later: steps are redone from there until one starts where the stretch's own
+/// scan also had a step, from which on the two agree.
 template <class Kept> class StretchedScan final {
 public:
     struct Step {
@@ -58,19 +59,26 @@ public:
         size_t at = from;
         for (size_t k = 0; k < steps_.size(); ++k) {
             const std::vector<Step>& own = steps_[k];
-            while (auto s = step_(at, cuts_[k + 1], budget)) {
-                const auto same = std::lower_bound(own.begin(), own.end(), s->start,
-                                                   [](const Step& t, size_t start) { return t.start < start; });
-                if (same != own.end() && same->start == s->start) {
-                    for (auto it = same; it != own.end(); ++it)
-                        if (it->kept) out.push_back(*it->kept);
-                    at = own.back().next;
-                    break;
+            // Entering where the stretch's own scan began or before it, no match starts in between
+            // (the scan would have taken it): the stretch's own steps are the scan's.
+            auto adopt = own.begin();
+            if (at > cuts_[k]) {
+                adopt = own.end();
+                while (auto s = step_(at, cuts_[k + 1], budget)) {
+                    const auto same = std::lower_bound(own.begin(), own.end(), s->start,
+                                                       [](const Step& t, size_t start) { return t.start < start; });
+                    if (same != own.end() && same->start == s->start) {
+                        adopt = same;
+                        break;
+                    }
+                    if (s->next <= at) break;
+                    at = s->next;
+                    if (s->kept) out.push_back(std::move(*s->kept));
                 }
-                if (s->next <= at) break;
-                at = s->next;
-                if (s->kept) out.push_back(std::move(*s->kept));
             }
+            for (auto it = adopt; it != own.end(); ++it)
+                if (it->kept) out.push_back(*it->kept);
+            if (adopt != own.end()) at = own.back().next;
         }
         if (next) *next = at;
         return out;
