@@ -1140,6 +1140,8 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         for (const Found& f : found)
             plan.others->push_back({f.start, f.start + f.length});
     }
+    scans.clear(); // the stretches' steps are not held while the hits are made
+    stretched.clear();
     for (RuleLinks& r : compiled)
         for (const RuleLinks* s : scanned)
             if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
