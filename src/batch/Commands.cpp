@@ -14,6 +14,7 @@
 #include "links/Patterns.h"
 #include "links/PresetRules.h"
 #include "links/RuleStore.h"
+#include "links/SideBySide.h"
 #include "preprocess/StageRunner.h"
 #include "store/FileHelpers.h"
 #include "text/ChapterIndex.h"
@@ -337,6 +338,15 @@ public:
                     out_.bytes(block);
             }
             next_ += hits.size();
+            // Freed side by side, a stretch per thread: the extraction made each stretch of a
+            // large capture's hits on one thread, so no two threads here wait on one arena's lock.
+            std::vector<std::function<void()>> frees;
+            for (size_t t = 0; t < threads; ++t)
+                frees.push_back([&hits, from = hits.size() * t / threads, to = hits.size() * (t + 1) / threads] {
+                    for (size_t i = from; i < to; ++i)
+                        hits[i] = {};
+                });
+            links::runSideBySide(frees, threads);
             hits.clear();
             return true;
         }

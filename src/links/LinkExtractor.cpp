@@ -963,9 +963,12 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             }
             tables.prepare(rule.extraction, rule.password);
         }
+        // A stretch is the links that start in a stretch of the text, of every rule: sorted by
+        // position, the hits then lie in stretches that were each made by one thread, and so come
+        // from one allocator's arena when they are freed side by side.
         std::vector<std::function<void()>> stretches;
         for (size_t t = 0; t < threads; ++t) {
-            stretches.push_back([&, from = total * t / threads, to = total * (t + 1) / threads] {
+            stretches.push_back([&, from = text.size() * t / threads, to = text.size() * (t + 1) / threads] {
                 const LinkMap map = links;
                 std::vector<std::pair<const ValueFinder*, ValueFinder>> own;
                 const auto mine = [&](const ValueFinder* f) -> const ValueFinder& {
@@ -974,10 +977,19 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                     return own.emplace_back(f, f->onLinks(map)).second;
                 };
                 own.reserve(2 * perRule.size());
+                const auto startBefore = [](size_t at) {
+                    return [at](const Found& f) { return f.start < at; };
+                };
                 for (const RuleFinders& p : perRule) {
-                    const size_t a = std::max(from, p.first), b = std::min(to, p.first + p.rule->found.size());
+                    const std::vector<Found>& found = p.rule->found;
+                    const size_t a = static_cast<size_t>(
+                        std::partition_point(found.begin(), found.end(), startBefore(from)) - found.begin());
+                    const size_t b = t + 1 == threads ? found.size()
+                                                      : static_cast<size_t>(std::partition_point(
+                                                                                found.begin(), found.end(), startBefore(to)) -
+                                                                            found.begin());
                     for (size_t i = a; i < b; ++i)
-                        hits[i] = hitOf(*p.rule, p.rule->found[i - p.first], mine(p.code), mine(p.password), map);
+                        hits[p.first + i] = hitOf(*p.rule, found[i], mine(p.code), mine(p.password), map);
                 }
             });
         }
