@@ -1059,7 +1059,10 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
     return hits;
 }
 
-void sortHits(std::vector<LinkHit>& hits) {
+namespace {
+
+// sortHits, with its work shared out among `threads` threads.
+void sortHits(std::vector<LinkHit>& hits, size_t threads) {
     const auto less = [](const LinkHit& a, const LinkHit& b) {
         return std::tie(a.position, a.link, a.code, a.remark, a.ruleName) <
                std::tie(b.position, b.link, b.code, b.remark, b.ruleName);
@@ -1069,25 +1072,61 @@ void sortHits(std::vector<LinkHit>& hits) {
     // while sorting. The order is by numbers alone first; hits are compared only within a run of
     // one position (a link two rules found). Hits that compare equal are equal, so their order
     // among them is no matter.
-    std::vector<std::pair<size_t, size_t>> order;
+    using Place = std::pair<size_t, size_t>;
+    std::vector<Place> order;
     order.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
+    std::vector<size_t> ascending{0}; // where each ascending run of positions starts
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (i > 0 && hits[i].position < hits[i - 1].position) ascending.push_back(i);
         order.emplace_back(hits[i].position, i);
-    std::sort(order.begin(), order.end());
-    for (size_t run = 0; run < order.size();) {
-        size_t end = run + 1;
-        while (end < order.size() && order[end].first == order[run].first)
-            ++end;
-        if (end - run > 1)
-            std::sort(order.begin() + static_cast<std::ptrdiff_t>(run), order.begin() + static_cast<std::ptrdiff_t>(end),
-                      [&](const auto& a, const auto& b) { return less(hits[a.second], hits[b.second]); });
-        run = end;
     }
-    std::vector<LinkHit> sorted;
-    sorted.reserve(hits.size());
-    for (const auto& [position, i] : order)
-        sorted.push_back(std::move(hits[i]));
+    ascending.push_back(hits.size());
+    // The hits of a capture come rule by rule, each rule's in order: a few runs, merged.
+    if (ascending.size() <= 65) {
+        for (size_t width = 1; width + 1 < ascending.size(); width *= 2)
+            for (size_t r = 0; r + width + 1 < ascending.size(); r += 2 * width) {
+                const auto at = [&](size_t k) {
+                    return order.begin() + static_cast<std::ptrdiff_t>(ascending[std::min(k, ascending.size() - 1)]);
+                };
+                std::inplace_merge(at(r), at(r + width), at(r + 2 * width));
+            }
+    } else {
+        std::sort(order.begin(), order.end());
+    }
+    // Runs of one position put in order, and the hits moved, a stretch per thread.
+    std::vector<size_t> cuts{0};
+    for (size_t t = 1; t < threads; ++t) {
+        size_t at = std::max(cuts.back(), order.size() * t / threads);
+        while (at > 0 && at < order.size() && order[at].first == order[at - 1].first)
+            ++at;
+        cuts.push_back(at);
+    }
+    cuts.push_back(order.size());
+    std::vector<LinkHit> sorted(hits.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t + 1 < cuts.size(); ++t)
+        jobs.push_back([&, from = cuts[t], to = cuts[t + 1]] {
+            for (size_t run = from; run < to;) {
+                size_t end = run + 1;
+                while (end < to && order[end].first == order[run].first)
+                    ++end;
+                if (end - run > 1)
+                    std::sort(order.begin() + static_cast<std::ptrdiff_t>(run),
+                              order.begin() + static_cast<std::ptrdiff_t>(end),
+                              [&](const Place& a, const Place& b) { return less(hits[a.second], hits[b.second]); });
+                run = end;
+            }
+            for (size_t i = from; i < to; ++i)
+                sorted[i] = std::move(hits[order[i].second]);
+        });
+    runSideBySide(jobs, threads);
     hits = std::move(sorted);
+}
+
+} // namespace
+
+void sortHits(std::vector<LinkHit>& hits) {
+    sortHits(hits, 1);
 }
 
 CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
@@ -1160,7 +1199,7 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
     out.hits = extract(text, compiled, hooks, budget, plan);
     restorePositions(out.hits, visible);
     out.budgetExceeded = budget.exceeded();
-    sortHits(out.hits);
+    sortHits(out.hits, plan.together ? sideBySideThreads() : 1);
     return out;
 }
 
