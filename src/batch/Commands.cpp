@@ -314,17 +314,24 @@ public:
         if (out_.encoding() == "UTF-8" && threads > 1) {
             // Many rows are made into bytes side by side, a block per thread, and written in
             // order a round of blocks at a time: a round is all that is held in bytes.
-            for (size_t round = 0; round < hits.size(); round += threads * kBlock) {
-                const size_t end = std::min(hits.size(), round + threads * kBlock);
-                std::vector<std::string> blocks((end - round + kBlock - 1) / kBlock);
+            constexpr size_t kRows = 8 * kBlock;
+            for (size_t round = 0; round < hits.size(); round += threads * kRows) {
+                const size_t end = std::min(hits.size(), round + threads * kRows);
+                std::vector<std::string> blocks((end - round + kRows - 1) / kRows);
                 const auto make = [&](size_t b) {
                     std::u32string chunk;
-                    const size_t from = round + b * kBlock, to = std::min(end, from + kBlock);
-                    // Read, not taken: threads freeing what other threads made would queue on
+                    const size_t from = round + b * kRows, to = std::min(end, from + kRows);
+                    // Lent, not taken: threads freeing what other threads made would queue on
                     // the allocator's locks.
                     for (size_t i = from; i < to; ++i) {
-                        const links::LinkHit& h = hits[i];
-                        append(chunk, next_ + i + 1, {h.link, h.code, h.remark, h.ruleName}, file);
+                        links::LinkHit& h = hits[i];
+                        links::LinkRecord lent{std::move(h.link), std::move(h.code), std::move(h.remark),
+                                               std::move(h.ruleName)};
+                        append(chunk, next_ + i + 1, lent, file);
+                        h.link = std::move(lent.link);
+                        h.code = std::move(lent.code);
+                        h.remark = std::move(lent.remark);
+                        h.ruleName = std::move(lent.type);
                     }
                     blocks[b] = out_.utf8Bytes(chunk);
                 };
