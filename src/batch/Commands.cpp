@@ -455,7 +455,11 @@ int runLinks(const Options& o) {
     }
 
     links::ExtractHooks hooks;
-    hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
+    // Only a step that is on, as the window does: without one each link stands as it was found.
+    const preprocess::StageSettings& stages = runner->settings();
+    if (stages.filterStage == preprocess::STAGE_AFTER || stages.convertStage == preprocess::STAGE_AFTER ||
+        stages.replaceStage == preprocess::STAGE_AFTER)
+        hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
     // Only a filter that is on: without one the extraction works on the text itself, uncopied.
     if (runner->settings().filterStage != preprocess::STAGE_OFF && !runner->settings().filterCode.empty())
         hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
