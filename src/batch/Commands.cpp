@@ -3,6 +3,7 @@
 #include "batch/Io.h"
 #include "batch/WorkPool.h"
 #include "common/ProgramPath.h"
+#include "common/SideBySide.h"
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "links/ExcelExport.h"
@@ -14,7 +15,6 @@
 #include "links/Patterns.h"
 #include "links/PresetRules.h"
 #include "links/RuleStore.h"
-#include "links/SideBySide.h"
 #include "preprocess/StageRunner.h"
 #include "store/FileHelpers.h"
 #include "text/ChapterIndex.h"
@@ -27,8 +27,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
-#include <thread>
 
 namespace batch {
 namespace {
@@ -309,8 +309,7 @@ public:
                 return false;
         }
         constexpr size_t kBlock = 1024;
-        const size_t threads =
-            hits.size() >= 4 * kBlock ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+        const size_t threads = hits.size() >= 4 * kBlock ? common::sideBySideThreads() : 1;
         if (out_.encoding() == "UTF-8" && threads > 1) {
             // Many rows are made into bytes side by side, a block per thread, and written in
             // order a round of blocks at a time: a round is all that is held in bytes.
@@ -335,12 +334,10 @@ public:
                     }
                     blocks[b] = out_.utf8Bytes(chunk);
                 };
-                std::vector<std::thread> aside;
-                for (size_t b = 1; b < blocks.size(); ++b)
-                    aside.emplace_back(make, b);
-                make(0);
-                for (std::thread& t : aside)
-                    t.join();
+                std::vector<std::function<void()>> jobs;
+                for (size_t b = 0; b < blocks.size(); ++b)
+                    jobs.push_back([&make, b] { make(b); });
+                common::runSideBySide(jobs, threads);
                 for (const std::string& block : blocks)
                     out_.bytes(block);
             }
@@ -353,7 +350,7 @@ public:
                     for (size_t i = from; i < to; ++i)
                         hits[i] = {};
                 });
-            links::runSideBySide(frees, threads);
+            common::runSideBySide(frees, threads);
             hits.clear();
             return true;
         }

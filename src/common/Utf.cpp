@@ -1,7 +1,9 @@
 #include "common/Utf.h"
 
+#include "common/SideBySide.h"
+
 #include <algorithm>
-#include <thread>
+#include <functional>
 #include <vector>
 
 namespace utf {
@@ -77,19 +79,12 @@ std::vector<size_t> leadCuts(std::string_view bytes, size_t parts) {
     return cuts;
 }
 
-size_t stretchThreads() {
-    static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    return threads;
-}
-
 // Runs part(k) for k in [0, parts) side by side.
 template <class Part> void sideBySide(size_t parts, Part part) {
-    std::vector<std::thread> aside;
-    for (size_t k = 1; k < parts; ++k)
-        aside.emplace_back(part, k);
-    part(0);
-    for (std::thread& t : aside)
-        t.join();
+    std::vector<std::function<void()>> jobs;
+    for (size_t k = 0; k < parts; ++k)
+        jobs.push_back([&part, k] { part(k); });
+    common::runSideBySide(jobs, parts);
 }
 
 bool validStretch(std::string_view bytes, size_t from, size_t to) {
@@ -105,7 +100,7 @@ bool validStretch(std::string_view bytes, size_t from, size_t to) {
 // Decodes valid UTF-8 into `out`, which has room for exactly its characters; false (with `out`
 // left in no particular state) when a stretch turns out not to be valid.
 bool decodeInStretches(std::string_view utf8, std::u32string& out) {
-    const size_t parts = stretchThreads();
+    const size_t parts = common::sideBySideThreads();
     const std::vector<size_t> cuts = leadCuts(utf8, parts);
     std::vector<size_t> starts(parts + 1, 0);
     sideBySide(parts, [&](size_t k) {
@@ -137,7 +132,7 @@ bool decodeInStretches(std::string_view utf8, std::u32string& out) {
 }
 
 std::u32string decode(std::string_view utf8, bool dropInvalid) {
-    if (utf8.size() >= kStretchedFrom && stretchThreads() > 1) {
+    if (utf8.size() >= kStretchedFrom && common::sideBySideThreads() > 1) {
         std::u32string out;
         if (decodeInStretches(utf8, out)) return out;
         // not valid throughout: the one-pass decoding below says how each fault reads
@@ -197,8 +192,8 @@ std::string toU8(std::u32string_view text) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-    if (bytes.size() < kStretchedFrom || stretchThreads() < 2) return validStretch(bytes, 0, bytes.size());
-    const size_t parts = stretchThreads();
+    if (bytes.size() < kStretchedFrom || common::sideBySideThreads() < 2) return validStretch(bytes, 0, bytes.size());
+    const size_t parts = common::sideBySideThreads();
     const std::vector<size_t> cuts = leadCuts(bytes, parts);
     std::vector<char> ok(parts, 1);
     sideBySide(parts, [&](size_t k) { ok[k] = validStretch(bytes, cuts[k], cuts[k + 1]); });

@@ -2,7 +2,7 @@
 
 #include "common/SharedCache.h"
 #include "links/MatchBudget.h"
-#include "links/SideBySide.h"
+#include "links/StretchedScan.h"
 
 #include <algorithm>
 #include <deque>

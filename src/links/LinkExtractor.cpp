@@ -8,12 +8,11 @@
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
 #include "links/PostTables.h"
-#include "links/SideBySide.h"
+#include "links/StretchedScan.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,10 +1,11 @@
-#include "links/SideBySide.h"
+#include "common/SideBySide.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
 
-namespace links {
+namespace common {
 
 size_t sideBySideThreads() {
     // Asked once: it reads the system's processor list.
@@ -36,4 +37,4 @@ void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t thread
         if (e) std::rethrow_exception(e);
 }
 
-} // namespace links
+} // namespace common

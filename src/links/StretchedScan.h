@@ -1,6 +1,7 @@
 #pragma once
-// Sharing a large capture's work out among threads, with results exactly those of one thread.
+// A scan cut into stretches that run side by side, with results exactly those of one scan.
 
+#include "common/SideBySide.h"
 #include "links/MatchBudget.h"
 
 #include <algorithm>
@@ -11,12 +12,8 @@
 
 namespace links {
 
-/// The threads a large capture's work is shared out among: the processors, at most eight.
-size_t sideBySideThreads();
-
-/// Runs every job once on up to `threads` threads, this one among them; what a job throws is
-/// thrown here once all are done.
-void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t threads);
+using common::runSideBySide;
+using common::sideBySideThreads;
 
 /// A left-to-right scan for non-overlapping matches, cut into stretches that are scanned side by
 /// side. A step of the scan from a cursor finds the leftmost match that starts there or later and
