@@ -1,7 +1,9 @@
 #include "batch/Commands.h"
 
 #include "batch/Io.h"
+#include "batch/WorkPool.h"
 #include "common/ProgramPath.h"
+#include "common/SideBySide.h"
 #include "common/Utf.h"
 #include "common/constant.h"
 #include "links/ExcelExport.h"
@@ -23,12 +25,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
 
 namespace batch {
 namespace {
 
 constexpr int kOk = 0, kSomeFailed = 1, kUsage = 2;
+/// The input bytes read ahead of the one being written, at most.
+constexpr uintmax_t kAheadBytes = 32u << 20;
 
 std::string u8(std::u32string_view text) {
     return utf::toU8(text);
@@ -113,6 +120,86 @@ template <class Each> bool forEachInput(const Options& o, const std::vector<Inpu
         else if (!each(inputs[i], std::move(*text)))
             allRead = false;
         progress.step(i + 1);
+    }
+    return allRead;
+}
+
+/// The bytes an input will hold once read: what bounds how many are read ahead. Standard input,
+/// of unknown size, is never read beside another.
+uintmax_t aheadBytes(const Input& input) {
+    if (input.isStdin) return kAheadBytes;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(input.path, ec);
+    return ec ? 0 : size;
+}
+
+/// forEachInput with the work of each input done on worker threads: `work(input, text)` runs
+/// there and `emit(input, result)` here, in input order, with each input's messages just before.
+/// Inputs are read and worked on ahead of the one being written while their bytes together stay
+/// within kAheadBytes (one always goes), so a run of large files holds one at a time as before.
+template <class Work, class Emit>
+bool forEachInputAside(const Options& o, const std::vector<Input>& inputs, Work work, Emit emit) {
+    const size_t threads = WorkPool::threadsFor(inputs.size());
+    if (threads == 1)
+        return forEachInput(o, inputs,
+                            [&](const Input& input, std::u32string text) { return emit(input, work(input, std::move(text))); });
+    using Result = decltype(work(inputs.front(), std::u32string()));
+    struct Done {
+        std::optional<Result> result; // none when the input could not be read
+        std::vector<std::string> complaints;
+    };
+    // A job is a few neighbouring inputs: handing each small post to a thread on its own would
+    // cost more in waking threads than the post's work.
+    struct Job {
+        std::future<std::vector<Done>> done;
+        size_t first, last;
+        uintmax_t bytes;
+    };
+    constexpr uintmax_t kJobBytes = 256u << 10;
+    const size_t jobInputs = std::clamp<size_t>(inputs.size() / (8 * threads), 1, 64);
+    ProgressLine progress(wantsProgress(o, inputs.size()), inputs.size());
+    WorkPool pool(threads);
+    std::deque<Job> jobs;
+    uintmax_t bytesAhead = 0;
+    size_t next = 0;
+    bool allRead = true;
+    while (next < inputs.size() || !jobs.empty()) {
+        while (next < inputs.size() && jobs.size() < 4 * threads) {
+            uintmax_t bytes = aheadBytes(inputs[next]);
+            if (!jobs.empty() && bytesAhead + bytes > kAheadBytes) break;
+            size_t last = next + 1;
+            while (last < inputs.size() && last - next < jobInputs && bytes < kJobBytes) {
+                const uintmax_t more = aheadBytes(inputs[last]);
+                if (bytes + more > kJobBytes || bytesAhead + bytes + more > kAheadBytes) break;
+                bytes += more;
+                ++last;
+            }
+            jobs.push_back({pool.submit([&, first = next, last] {
+                                std::vector<Done> done(last - first);
+                                for (size_t i = first; i < last; ++i) {
+                                    HeldComplaints held;
+                                    if (auto text = readInput(inputs[i], o.inputEncoding))
+                                        done[i - first].result.emplace(work(inputs[i], std::move(*text)));
+                                    done[i - first].complaints = held.take();
+                                }
+                                return done;
+                            }),
+                            next, last, bytes});
+            bytesAhead += bytes;
+            next = last;
+        }
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        std::vector<Done> done = job.done.get();
+        for (size_t i = job.first; i < job.last; ++i) {
+            Done& d = done[i - job.first];
+            for (const std::string& message : d.complaints)
+                complain(message);
+            if (!d.result || !emit(inputs[i], std::move(*d.result))) allRead = false;
+            d.result.reset();
+            progress.step(i + 1);
+        }
+        bytesAhead -= job.bytes;
     }
     return allRead;
 }
@@ -222,6 +309,51 @@ public:
                 return false;
         }
         constexpr size_t kBlock = 1024;
+        const size_t threads = hits.size() >= 4 * kBlock ? common::sideBySideThreads() : 1;
+        if (out_.encoding() == "UTF-8" && threads > 1) {
+            // Many rows are made into bytes side by side, a block per thread, and written in
+            // order a round of blocks at a time: a round is all that is held in bytes.
+            constexpr size_t kRows = 8 * kBlock;
+            for (size_t round = 0; round < hits.size(); round += threads * kRows) {
+                const size_t end = std::min(hits.size(), round + threads * kRows);
+                std::vector<std::string> blocks((end - round + kRows - 1) / kRows);
+                const auto make = [&](size_t b) {
+                    std::u32string chunk;
+                    const size_t from = round + b * kRows, to = std::min(end, from + kRows);
+                    // Lent, not taken: threads freeing what other threads made would queue on
+                    // the allocator's locks.
+                    for (size_t i = from; i < to; ++i) {
+                        links::LinkHit& h = hits[i];
+                        links::LinkRecord lent{std::move(h.link), std::move(h.code), std::move(h.remark),
+                                               std::move(h.ruleName)};
+                        append(chunk, next_ + i + 1, lent, file);
+                        h.link = std::move(lent.link);
+                        h.code = std::move(lent.code);
+                        h.remark = std::move(lent.remark);
+                        h.ruleName = std::move(lent.type);
+                    }
+                    blocks[b] = out_.utf8Bytes(chunk);
+                };
+                std::vector<std::function<void()>> jobs;
+                for (size_t b = 0; b < blocks.size(); ++b)
+                    jobs.push_back([&make, b] { make(b); });
+                common::runSideBySide(jobs, threads);
+                for (const std::string& block : blocks)
+                    out_.bytes(block);
+            }
+            next_ += hits.size();
+            // Freed side by side, a stretch per thread: the extraction made each stretch of a
+            // large capture's hits on one thread, so no two threads here wait on one arena's lock.
+            std::vector<std::function<void()>> frees;
+            for (size_t t = 0; t < threads; ++t)
+                frees.push_back([&hits, from = hits.size() * t / threads, to = hits.size() * (t + 1) / threads] {
+                    for (size_t i = from; i < to; ++i)
+                        hits[i] = {};
+                });
+            common::runSideBySide(frees, threads);
+            hits.clear();
+            return true;
+        }
         std::u32string chunk;
         for (size_t i = 0; i < hits.size(); ++i) {
             links::LinkHit hit = std::move(hits[i]);
@@ -320,7 +452,11 @@ int runLinks(const Options& o) {
     }
 
     links::ExtractHooks hooks;
-    hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
+    // Only a step that is on, as the window does: without one each link stands as it was found.
+    const preprocess::StageSettings& stages = runner->settings();
+    if (stages.filterStage == preprocess::STAGE_AFTER || stages.convertStage == preprocess::STAGE_AFTER ||
+        stages.replaceStage == preprocess::STAGE_AFTER)
+        hooks.afterCapture = [&](std::u32string_view link) { return runner->run(link, preprocess::STAGE_AFTER).text; };
     // Only a filter that is on: without one the extraction works on the text itself, uncopied.
     if (runner->settings().filterStage != preprocess::STAGE_OFF && !runner->settings().filterCode.empty())
         hooks.filterText = [&](std::u32string_view context) { return runner->filter(context); };
@@ -334,11 +470,15 @@ int runLinks(const Options& o) {
     links::LinkCaptureSteps steps;
     steps.before = [&](std::u32string&& text) { return runStage(*runner, std::move(text), preprocess::STAGE_BEFORE); };
     steps.hooks = std::move(hooks);
-    const bool allRead = forEachInput(o, *inputs, [&](const Input& input, std::u32string text) {
+    // The captures are worked out side by side; their rows are written here, in input order.
+    const auto capture = [&](const Input& input, std::u32string text) {
+        links::LinkCaptureSteps own = steps;
         // The window's capture in link mode, with the HTML cleanup of a page before extraction.
-        steps.prepare = [&](std::u32string&& t) { return pageToText(o.html, input, std::move(t)); };
+        own.prepare = [&](std::u32string&& t) { return pageToText(o.html, input, std::move(t)); };
         // The capture's text is done with when the hits come back: its rows are written from those.
-        links::LinkCapture result = links::captureLinks(std::move(text), links::RuleChoice::Composite, *rules, steps);
+        return links::captureLinks(std::move(text), links::RuleChoice::Composite, *rules, own);
+    };
+    const auto write = [&](const Input& input, links::LinkCapture result) {
         // As the program's status line: the rows are kept, but some values may be missing, which
         // the exit status says too.
         if (result.budgetExceeded) {
@@ -370,7 +510,8 @@ int runLinks(const Options& o) {
         }
         kept.insert(kept.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         return true;
-    });
+    };
+    const bool allRead = forEachInputAside(o, *inputs, capture, write);
     if (!allRead) failed = true;
 
     if (o.dedupe) {

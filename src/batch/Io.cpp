@@ -24,7 +24,23 @@ bool isTerminal(std::FILE* stream) {
     return isatty(fileno(stream)) != 0;
 }
 
+namespace {
+thread_local HeldComplaints* held = nullptr;
+}
+
+HeldComplaints::HeldComplaints() : outer_(held) {
+    held = this;
+}
+
+HeldComplaints::~HeldComplaints() {
+    held = outer_;
+}
+
 void complain(const std::string& message) {
+    if (held) {
+        held->kept_.push_back(message);
+        return;
+    }
     std::fflush(stdout);
     std::fprintf(stderr, "quarrion-batch: %s\n", message.c_str());
 }
@@ -229,13 +245,15 @@ std::u32string withCrLf(std::u32string_view text) {
 
 } // namespace
 
+std::string Output::utf8Bytes(std::u32string_view part) const {
+    return utf::toU8(crlf_ ? std::u32string_view(withCrLf(part)) : part);
+}
+
 void Output::utf8(std::u32string_view text) {
     // A piece at a time, so that a large text is never held a second time in bytes.
     constexpr size_t kPiece = 1 << 16;
-    for (size_t at = 0; at < text.size(); at += kPiece) {
-        const std::u32string_view piece = text.substr(at, kPiece);
-        bytes(utf::toU8(crlf_ ? std::u32string_view(withCrLf(piece)) : piece));
-    }
+    for (size_t at = 0; at < text.size(); at += kPiece)
+        bytes(utf8Bytes(text.substr(at, kPiece)));
 }
 
 bool Output::text(std::initializer_list<std::u32string_view> parts) {

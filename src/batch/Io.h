@@ -17,6 +17,22 @@ namespace batch {
 /// Writes "quarrion-batch: <message>" and a line feed to standard error.
 void complain(const std::string& message);
 
+/// While one lives, complain() on its thread keeps the messages in it instead of writing them: a
+/// job on a worker thread hands its messages to the thread that writes them in input order.
+class HeldComplaints final {
+public:
+    HeldComplaints();
+    ~HeldComplaints();
+    HeldComplaints(const HeldComplaints&) = delete;
+    HeldComplaints& operator=(const HeldComplaints&) = delete;
+    std::vector<std::string> take() { return std::move(kept_); }
+
+private:
+    friend void complain(const std::string& message);
+    std::vector<std::string> kept_;
+    HeldComplaints* outer_;
+};
+
 /// A path from UTF-8, the encoding of every argument on every platform.
 std::filesystem::path pathOf(const std::string& utf8);
 
@@ -66,6 +82,8 @@ public:
     bool text(std::initializer_list<std::u32string_view> parts);
     bool text(std::u32string_view part) { return text({part}); }
     void bytes(std::string_view bytes);
+    /// The bytes text({part}) writes when the encoding is UTF-8; safe to call from any thread.
+    std::string utf8Bytes(std::u32string_view part) const;
     /// Ends the output: renames the file into place, or flushes the stream. False (after a message)
     /// when anything written was lost.
     bool commit();

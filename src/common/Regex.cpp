@@ -155,14 +155,15 @@ std::u32string_view Match::view(size_t group) const {
     return subject_.substr(start(group), end(group) - start(group));
 }
 
-Regex::Regex() : error_("no pattern"), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {}
+Regex::Regex() : error_("no pattern"), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<std::atomic<bool>>(false)) {}
 
 namespace {
 
 // The pattern compiled in the program's dialect, without JIT; null with the error code and offset.
 pcre2_code* compileCode(std::u32string_view pattern, unsigned flags, int& errorCode, PCRE2_SIZE& errorOffset) {
     const std::u32string rewritten = rewritePattern(pattern);
-    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX;
+    // The offset limit is for searches that may only find matches starting before a place.
+    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALT_BSUX | PCRE2_USE_OFFSET_LIMIT;
     if (flags & IgnoreCase) options |= PCRE2_CASELESS;
     if (flags & MultiLine) options |= PCRE2_MULTILINE;
     if (flags & DotAll) options |= PCRE2_DOTALL;
@@ -179,7 +180,7 @@ pcre2_code* compileCode(std::u32string_view pattern, unsigned flags, int& errorC
 } // namespace
 
 Regex::Regex(std::u32string_view pattern, unsigned flags)
-    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<bool>(false)) {
+    : pattern_(pattern), flags_(flags), baseMatchLimit_(kBaseMatchLimit), limitHit_(std::make_shared<std::atomic<bool>>(false)) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = compileCode(pattern, flags, errorCode, errorOffset);
@@ -211,9 +212,10 @@ int Regex::groupIndex(std::u32string_view name) const {
     return index > 0 ? index : -1;
 }
 
-std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned options) const {
-    if (!code_ || from > text.size()) return std::nullopt;
+std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned options, size_t startBefore) const {
+    if (!code_ || from > text.size() || from >= startBefore) return std::nullopt;
     ThreadResources& res = threadResources();
+    pcre2_set_offset_limit(res.context, startBefore > text.size() ? PCRE2_UNSET : startBefore - 1);
     const uint64_t limit = uint64_t{baseMatchLimit_} + 64ull * text.size();
     pcre2_set_match_limit(res.context, static_cast<uint32_t>(std::min<uint64_t>(limit, 0xFFFFFFFFu)));
     pcre2_match_data* md = res.matchDataFor(groupCount_ + 1);
@@ -236,16 +238,20 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t from, unsigned 
         result = std::move(m);
     } else if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
                rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-        *limitHit_ = true;
+        limitHit_->store(true, std::memory_order_relaxed);
     } else if (rc != PCRE2_ERROR_NOMATCH) {
         std::fprintf(stdout, "regular expression error: %s\n", errorText(rc).c_str());
-        *limitHit_ = true;
+        limitHit_->store(true, std::memory_order_relaxed);
     }
     return result;
 }
 
 std::optional<Match> Regex::search(std::u32string_view text, size_t from) const {
     return run(text, from, 0);
+}
+
+std::optional<Match> Regex::search(std::u32string_view text, size_t from, size_t startBefore) const {
+    return run(text, from, 0, startBefore);
 }
 
 std::optional<Match> Regex::matchAt(std::u32string_view text, size_t at) const {
@@ -486,6 +492,20 @@ bool isCorrectRegular(std::u32string_view pattern, unsigned flags) {
     pcre2_code* code = compileCode(pattern, flags, errorCode, errorOffset);
     pcre2_code_free(code);
     return code != nullptr;
+}
+
+bool isSpace(char32_t c) {
+    if (c > 0x3000 || (c > 0x20 && c < 0x85)) return false; // most text, at once
+    // Read from the class the patterns use, so that the two never disagree.
+    for (size_t i = 0; i < kSpaceSet.size(); ++i) {
+        if (i + 2 < kSpaceSet.size() && kSpaceSet[i + 1] == U'-') {
+            if (c >= kSpaceSet[i] && c <= kSpaceSet[i + 2]) return true;
+            i += 2;
+        } else if (c == kSpaceSet[i]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::u32string escape(std::u32string_view text) {

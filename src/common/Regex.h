@@ -9,6 +9,7 @@
 //  - An invalid pattern is a value: check valid() / error(). Matching an invalid pattern finds nothing.
 //  - A match that exceeds the engine's limits counts as no match; limitExceeded() then turns true.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,9 @@ public:
 
     /// Leftmost match starting at or after `from`. Look-behind sees the text before `from`.
     std::optional<Match> search(std::u32string_view text, size_t from = 0) const;
+    /// The same, among matches that start before `startBefore` only: a search never looks for a
+    /// start beyond it, however far the next match lies.
+    std::optional<Match> search(std::u32string_view text, size_t from, size_t startBefore) const;
     /// A match that starts exactly at `at` (anchored there).
     std::optional<Match> matchAt(std::u32string_view text, size_t at = 0) const;
     /// A match that covers the whole text.
@@ -101,14 +105,15 @@ public:
     std::vector<std::u32string> split(std::u32string_view text, size_t maxSplit = 0) const;
 
     /// True once any match on this object has exceeded the engine's limits (that match counted as none).
-    bool limitExceeded() const { return *limitHit_; }
-    void clearLimitExceeded() const { *limitHit_ = false; }
+    bool limitExceeded() const { return limitHit_->load(std::memory_order_relaxed); }
+    void clearLimitExceeded() const { limitHit_->store(false, std::memory_order_relaxed); }
     /// The engine's matching budget per call is this base plus 64 per character of the subject.
     void setBaseMatchLimit(uint32_t base) { baseMatchLimit_ = base; }
 
 private:
     struct Code;
-    std::optional<Match> run(std::u32string_view text, size_t from, unsigned options) const;
+    std::optional<Match> run(std::u32string_view text, size_t from, unsigned options,
+                             size_t startBefore = static_cast<size_t>(-1)) const;
 
     std::shared_ptr<const Code> code_;
     std::u32string pattern_;
@@ -117,7 +122,8 @@ private:
     size_t errorOffset_ = 0;
     size_t groupCount_ = 0;
     uint32_t baseMatchLimit_;
-    std::shared_ptr<bool> limitHit_;
+    // Shared by copies and set from any thread that matches with this one.
+    std::shared_ptr<std::atomic<bool>> limitHit_;
 };
 
 /// True when the pattern compiles.
@@ -125,5 +131,8 @@ bool isCorrectRegular(std::u32string_view pattern, unsigned flags = None);
 
 /// Escapes every character that has a meaning in a pattern.
 std::u32string escape(std::u32string_view text);
+
+/// True for the characters of the program's white-space set, those "\s" matches.
+bool isSpace(char32_t c);
 
 } // namespace regex

@@ -1,5 +1,11 @@
 #include "common/Utf.h"
 
+#include "common/SideBySide.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace utf {
 namespace {
 
@@ -57,7 +63,80 @@ inline size_t decodeOne(std::string_view bytes, size_t i, char32_t& cp) {
 }
 
 // UTF-8 to UTF-32; each byte that opens no well-formed sequence becomes U+FFFD, or nothing.
+// Large texts are checked and decoded in stretches side by side, cut before bytes that open a
+// character, so that no sequence runs across a cut.
+constexpr size_t kStretchedFrom = size_t{8} << 20;
+
+std::vector<size_t> leadCuts(std::string_view bytes, size_t parts) {
+    std::vector<size_t> cuts{0};
+    for (size_t k = 1; k < parts; ++k) {
+        size_t at = std::max(cuts.back(), bytes.size() * k / parts);
+        while (at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
+            ++at;
+        cuts.push_back(at);
+    }
+    cuts.push_back(bytes.size());
+    return cuts;
+}
+
+// Runs part(k) for k in [0, parts) side by side.
+template <class Part> void sideBySide(size_t parts, Part part) {
+    std::vector<std::function<void()>> jobs;
+    for (size_t k = 0; k < parts; ++k)
+        jobs.push_back([&part, k] { part(k); });
+    common::runSideBySide(jobs, parts);
+}
+
+bool validStretch(std::string_view bytes, size_t from, size_t to) {
+    for (size_t i = from; i < to;) {
+        char32_t cp;
+        const size_t len = decodeOne(bytes, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Decodes valid UTF-8 into `out`, which has room for exactly its characters; false (with `out`
+// left in no particular state) when a stretch turns out not to be valid.
+bool decodeInStretches(std::string_view utf8, std::u32string& out) {
+    const size_t parts = common::sideBySideThreads();
+    const std::vector<size_t> cuts = leadCuts(utf8, parts);
+    std::vector<size_t> starts(parts + 1, 0);
+    sideBySide(parts, [&](size_t k) {
+        size_t n = 0;
+        for (size_t i = cuts[k]; i < cuts[k + 1]; ++i)
+            n += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+        starts[k + 1] = n;
+    });
+    for (size_t k = 0; k < parts; ++k)
+        starts[k + 1] += starts[k];
+    out.resize(starts[parts]);
+    std::vector<char> ok(parts, 1);
+    sideBySide(parts, [&](size_t k) {
+        char32_t* dst = out.data() + starts[k];
+        char32_t* const end = out.data() + starts[k + 1];
+        for (size_t i = cuts[k]; i < cuts[k + 1];) {
+            char32_t cp;
+            const size_t len = decodeOne(utf8, i, cp);
+            if (len == 0 || dst == end) {
+                ok[k] = 0;
+                return;
+            }
+            *dst++ = cp;
+            i += len;
+        }
+        if (dst != end) ok[k] = 0;
+    });
+    return std::find(ok.begin(), ok.end(), 0) == ok.end();
+}
+
 std::u32string decode(std::string_view utf8, bool dropInvalid) {
+    if (utf8.size() >= kStretchedFrom && common::sideBySideThreads() > 1) {
+        std::u32string out;
+        if (decodeInStretches(utf8, out)) return out;
+        // not valid throughout: the one-pass decoding below says how each fault reads
+    }
     // Sized for the characters, not the bytes: a text in Chinese would otherwise take four times
     // its own size for as long as it lives. Every character of valid UTF-8 opens with a byte that
     // is no continuation byte; invalid input, one character per byte at worst, makes room as it goes.
@@ -113,13 +192,12 @@ std::string toU8(std::u32string_view text) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-        char32_t cp;
-        const size_t len = decodeOne(bytes, i, cp);
-        if (len == 0) return false;
-        i += len;
-    }
-    return true;
+    if (bytes.size() < kStretchedFrom || common::sideBySideThreads() < 2) return validStretch(bytes, 0, bytes.size());
+    const size_t parts = common::sideBySideThreads();
+    const std::vector<size_t> cuts = leadCuts(bytes, parts);
+    std::vector<char> ok(parts, 1);
+    sideBySide(parts, [&](size_t k) { ok[k] = validStretch(bytes, cuts[k], cuts[k + 1]); });
+    return std::find(ok.begin(), ok.end(), 0) == ok.end();
 }
 
 std::u32string fromU16(std::u16string_view text) {

@@ -1,8 +1,11 @@
 #include "links/CodeSearch.h"
 
+#include "common/SharedCache.h"
 #include "links/MatchBudget.h"
+#include "links/StretchedScan.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -74,14 +77,11 @@ regex::Regex codePattern(std::u32string_view keywords) {
     return re;
 }
 
-const regex::Regex& cachedCodePattern(const std::u32string& keywords) {
+std::shared_ptr<const regex::Regex> cachedCodePattern(const std::u32string& keywords) {
     // Compiling the pattern costs more than scanning a short post; captures repeat the same few
     // keyword texts.
-    thread_local std::unordered_map<std::u32string, regex::Regex> cache;
-    auto it = cache.find(keywords);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 64) cache.clear();
-    return cache.emplace(keywords, codePattern(keywords)).first->second;
+    static common::SharedCache<std::u32string, regex::Regex> cache(64);
+    return cache.get(keywords, [&] { return codePattern(keywords); });
 }
 
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
@@ -114,6 +114,63 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
     return out;
 }
 
+bool scansInStretches(const regex::Regex& pattern) {
+    const std::u32string& p = pattern.pattern();
+    return pattern.valid() && pattern.minLength() > 0 && p.find(U"(*") == std::u32string::npos &&
+           p.find(U"\\G") == std::u32string::npos && p.find(U"\\K") == std::u32string::npos;
+}
+
+std::function<std::vector<CodeMatch>(MatchBudget&)>
+scanCodesInStretches(std::shared_ptr<const regex::Regex> pattern, std::u32string_view context,
+                     const std::vector<Span>& regions, size_t parts, std::vector<std::function<void(MatchBudget&)>>& jobs) {
+    if (!scansInStretches(*pattern)) return {};
+    // What a match keeps: its code, and where it ends (the next region's scan starts there at
+    // the earliest).
+    using Kept = std::pair<CodeMatch, size_t>;
+    using Scan = StretchedScan<Kept>;
+    struct State {
+        std::shared_ptr<const regex::Regex> pattern;
+        std::vector<Span> regions;
+        std::deque<Scan> scans; // one per region; stays in place while jobs refer to it
+    };
+    auto state = std::make_shared<State>(State{std::move(pattern), regions, {}});
+    constexpr size_t kLeast = 1 << 16; // a stretch shorter than this is not worth a job of its own
+    for (const Span& region : state->regions) {
+        const std::u32string_view subject = context.substr(0, std::min(context.size(), region.end + kTailRoom));
+        const regex::Regex& re = *state->pattern;
+        const size_t value = re.groupCount();
+        // One step of scanCodes' loop over this region.
+        Scan::StepFn step = [&re, subject, context, value](size_t from, size_t limit,
+                                                          MatchBudget& budget) -> std::optional<Scan::Step> {
+            if (budget.spent()) return std::nullopt;
+            const auto m = re.search(subject, from, limit); // the keyword starts the match
+            budget.note(re);
+            if (!m || m->start(1) >= limit) return std::nullopt;
+            const size_t keyword = m->start(1);
+            if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword]))
+                return Scan::Step{m->start(), keyword + 1, std::nullopt};
+            if (!m->matched(value) || m->length(value) == 0) return Scan::Step{m->start(), m->end(), std::nullopt};
+            return Scan::Step{m->start(), m->end(), Kept{{keyword, m->start(value), m->end(value)}, m->end()}};
+        };
+        const size_t length = region.end - region.start;
+        const size_t n = std::clamp<size_t>(length / kLeast, 1, std::max<size_t>(parts, 1));
+        Scan& scan = state->scans.emplace_back(Scan::cutsOf(region.start, region.end, n), std::move(step));
+        for (size_t k = 0; k < scan.stretches(); ++k)
+            jobs.push_back([&scan, k, state](MatchBudget& budget) { scan.scan(k, budget); });
+    }
+    return [state](MatchBudget& budget) {
+        std::vector<CodeMatch> out;
+        size_t done = 0;
+        for (size_t r = 0; r < state->regions.size(); ++r) {
+            for (const Kept& kept : state->scans[r].merge(std::max(state->regions[r].start, done), budget)) {
+                out.push_back(kept.first);
+                done = kept.second;
+            }
+        }
+        return out;
+    };
+}
+
 std::u32string queryCode(std::u32string_view link) {
     static const regex::Regex re(U"[?&](?:pwd|password|passcode)=([0-9a-z]+)", regex::IgnoreCase);
     // most links have no query: no call at all
@@ -123,22 +180,21 @@ std::u32string queryCode(std::u32string_view link) {
 }
 
 size_t keywordHits(const std::u32string& keywords, std::u32string_view text, size_t most, MatchBudget* budget) {
-    thread_local std::map<std::u32string, regex::Regex> cache;
-    auto it = cache.find(keywords);
-    if (it == cache.end()) {
-        if (cache.size() >= 64) cache.clear();
+    static common::SharedCache<std::u32string, regex::Regex> cache(64);
+    const auto pattern = cache.get(keywords, [&] {
         regex::Regex re;
         if (!keywords.empty() && regex::isCorrectRegular(keywords))
             re = regex::Regex(U"(?:" + keywords + U")+", regex::IgnoreCase);
         re.setBaseMatchLimit(kExtractMatchLimit);
-        it = cache.emplace(keywords, std::move(re)).first;
-    }
-    if (!it->second.valid()) return 0;
+        return re;
+    });
+    const regex::Regex& re = *pattern;
+    if (!re.valid()) return 0;
     size_t hits = 0;
     regex::Regex::Cursor cursor;
     while (hits < most && !(budget && budget->spent())) {
-        const auto m = it->second.next(text, cursor);
-        if (budget) budget->note(it->second);
+        const auto m = re.next(text, cursor);
+        if (budget) budget->note(re);
         if (!m) break;
         if (m->length() > 0) ++hits;
     }
@@ -195,7 +251,7 @@ std::u32string looseCode(std::u32string_view text, std::u32string_view link, siz
     return {};
 }
 
-std::vector<Span> otherLinks(std::u32string_view text, MatchBudget* budget) {
+const regex::Regex& otherLinkPattern() {
     static const regex::Regex re = [] {
         regex::Regex r(U"ed2k://\\|[^\\r\\n]*?\\|/"
                        U"|magnet:\\?[-0-9a-z_.~%/?#=&+:@!$;,*]++"
@@ -208,6 +264,11 @@ std::vector<Span> otherLinks(std::u32string_view text, MatchBudget* budget) {
         r.setBaseMatchLimit(kExtractMatchLimit);
         return r;
     }();
+    return re;
+}
+
+std::vector<Span> otherLinks(std::u32string_view text, MatchBudget* budget) {
+    const regex::Regex& re = otherLinkPattern();
     std::vector<Span> out;
     regex::Regex::Cursor cursor;
     while (!(budget && budget->spent())) {

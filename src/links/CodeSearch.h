@@ -6,6 +6,8 @@
 #include "links/HostPathPattern.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +31,24 @@ struct CodeMatch {
 regex::Regex codePattern(std::u32string_view keywords);
 
 /// codePattern(keywords), compiled once per thread for the keyword texts in use.
-const regex::Regex& cachedCodePattern(const std::u32string& keywords);
+std::shared_ptr<const regex::Regex> cachedCodePattern(const std::u32string& keywords);
 
 /// Every match of the pattern in the context, left to right, whose keyword lies in one of the
 /// regions (ordered, apart; all of the context when none are given); stops when the budget is spent.
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
                                  const std::vector<Span>* regions = nullptr);
+
+/// scanCodes cut into stretches that run side by side: `jobs` gets the scans to run (on any
+/// threads, each with a budget of its own), and the function returned, called once they have all
+/// run, gives what scanCodes gives. Nothing (and no jobs) when the pattern cannot be scanned in
+/// stretches; `parts`: about how many stretches a large region is cut into.
+std::function<std::vector<CodeMatch>(MatchBudget&)>
+scanCodesInStretches(std::shared_ptr<const regex::Regex> pattern, std::u32string_view context,
+                     const std::vector<Span>& regions, size_t parts, std::vector<std::function<void(MatchBudget&)>>& jobs);
+
+/// Whether a scan with this pattern can be cut into stretches (see StretchedScan): it matches no
+/// empty text, and holds no \G, \K or backtracking verb, whose matches depend on where a search began.
+bool scansInStretches(const regex::Regex& pattern);
 
 /// How far past a region a match that begins in it may reach.
 inline constexpr size_t kTailRoom = 2000;
@@ -60,5 +74,7 @@ bool isDriveLink(std::u32string_view link);
 /// ed2k links, and the share hosts written without a scheme. A code never belongs to a link
 /// other than the one it is written beside, so these bound every link's windows.
 std::vector<Span> otherLinks(std::u32string_view text, MatchBudget* budget);
+/// The pattern otherLinks() scans with: its matches are those links, left to right.
+const regex::Regex& otherLinkPattern();
 
 } // namespace links

@@ -149,19 +149,21 @@ std::optional<size_t> HostPathPattern::pathEnd(std::u32string_view text, size_t 
     return m->end();
 }
 
-std::optional<Span> HostPathPattern::pathSearch(std::u32string_view text, size_t from, MatchBudget* budget) const {
+std::optional<Span> HostPathPattern::pathSearch(std::u32string_view text, size_t from, MatchBudget* budget,
+                                                size_t startBefore) const {
     if (budget && budget->spent()) return std::nullopt;
-    const auto m = path_.search(text, from);
+    const auto m = path_.search(text, from, startBefore);
     if (budget) budget->note(path_);
     if (!m) return std::nullopt;
     return Span{m->start(), m->end()};
 }
 
-std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t from, MatchBudget* budget) const {
-    if (!whole_.valid() || from > text.size()) return std::nullopt;
+std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t from, MatchBudget* budget,
+                                            size_t startBefore) const {
+    if (!whole_.valid() || from > text.size() || from >= startBefore) return std::nullopt;
     if (!linear_) {
         if (budget && budget->spent()) return std::nullopt;
-        const auto m = whole_.search(text, from);
+        const auto m = whole_.search(text, from, startBefore);
         if (budget) budget->note(whole_);
         if (!m) return std::nullopt;
         return Span{m->start(), m->end()};
@@ -173,17 +175,28 @@ std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t fro
     };
     // The host run takes as much as it can: the path is tried from the run's end back to the
     // known path start, as the engine backtracks, and the first that matches is the match.
+    const auto within = [&](Span m) -> std::optional<Span> {
+        if (m.start >= startBefore) return std::nullopt;
+        return m;
+    };
     const auto greedy = [&](size_t runStart, size_t runLast, Span known) -> Span {
         for (size_t j = runLast; j > known.start; --j)
             if (auto end = pathEnd(text, j, budget)) return {runStart, *end};
         return {runStart, known.end};
     };
 
+    // A match that starts before `startBefore` has its path start at most where the run of host
+    // characters that follows the scheme it may begin with ends.
+    size_t pathBefore = startBefore;
+    if (startBefore <= text.size()) {
+        const size_t after = std::min(text.size(), startBefore - 1 + schemeFolded_.size());
+        pathBefore = runEnd(after) + 1;
+    }
     // The leftmost path start that has host characters enough before it.
-    std::optional<Span> path = pathSearch(text, from, budget);
+    std::optional<Span> path = pathSearch(text, from, budget, pathBefore);
     if (hostRequired_) {
         while (path && (path->start == from || !isHostChar(text[path->start - 1])))
-            path = pathSearch(text, path->start + 1, budget);
+            path = pathSearch(text, path->start + 1, budget, pathBefore);
     }
     if (!path) return std::nullopt;
     size_t start = path->start;
@@ -205,9 +218,9 @@ std::optional<Span> HostPathPattern::search(std::u32string_view text, size_t fro
         std::optional<Span> first = path;
         if (hostStart > path->start) first = pathSearch(text, hostStart, budget);
         if (!first || first->start > last || first->start < hostStart) continue;
-        return greedy(i, last, *first);
+        return within(greedy(i, last, *first));
     }
-    return greedy(start, runEnd(start), *path);
+    return within(greedy(start, runEnd(start), *path));
 }
 
 std::vector<Span> HostPathPattern::findAll(std::u32string_view text, MatchBudget* budget) const {

@@ -35,14 +35,17 @@ public:
     /// references, verbs, an empty P…) fall back to the whole pattern.
     bool linear() const { return linear_; }
 
-    /// The leftmost match at or after `from`.
-    std::optional<Span> search(std::u32string_view text, size_t from, MatchBudget* budget = nullptr) const;
+    /// The leftmost match at or after `from`; with `startBefore`, only one that starts before it
+    /// (looked for no further than such a match could reach).
+    std::optional<Span> search(std::u32string_view text, size_t from, MatchBudget* budget = nullptr,
+                               size_t startBefore = static_cast<size_t>(-1)) const;
     /// All non-overlapping matches, left to right, leaving out empty ones.
     std::vector<Span> findAll(std::u32string_view text, MatchBudget* budget = nullptr) const;
 
 private:
     std::optional<size_t> pathEnd(std::u32string_view text, size_t at, MatchBudget* budget) const;
-    std::optional<Span> pathSearch(std::u32string_view text, size_t from, MatchBudget* budget) const;
+    std::optional<Span> pathSearch(std::u32string_view text, size_t from, MatchBudget* budget,
+                                   size_t startBefore = static_cast<size_t>(-1)) const;
     size_t schemeAt(std::u32string_view text, size_t at) const;
 
     regex::Regex whole_;

@@ -14,7 +14,7 @@ LinkCapture captureLinks(std::u32string text, RuleChoice choice, const std::vect
         return result;
     }
     if (steps.prepare) text = steps.prepare(std::move(text));
-    text = publicMethods::deleteBlankLine(text, 1);
+    publicMethods::deleteBlankLineInPlace(text, 1);
     if (choice == RuleChoice::Single) {
         if (rules.empty() || rules.front().expression.empty() ||
             !publicMethods::isCorrectRegular(publicMethods::convertExpression(rules.front().expression))) {

@@ -1,18 +1,22 @@
 #include "links/LinkExtractor.h"
 
 #include "common/Regex.h"
+#include "common/SharedCache.h"
 #include "common/constant.h"
 #include "links/CodeSearch.h"
 #include "links/HostPathPattern.h"
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
 #include "links/PostTables.h"
+#include "links/StretchedScan.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -87,14 +91,9 @@ struct KeyEqual {
 // the compilation reads, so an edited rule can never get the patterns of what it was before.
 std::shared_ptr<const CompiledPattern> cachedPattern(const LinkRule& rule) {
     using Key = std::pair<std::u32string, std::u32string>;
-    thread_local std::unordered_map<Key, std::shared_ptr<const CompiledPattern>, KeyHash, KeyEqual> cache;
+    static common::SharedCache<Key, CompiledPattern, KeyHash, KeyEqual> cache(256);
     const std::pair<std::u32string_view, std::u32string_view> key(rule.expression, rule.domain);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    // Held by shared pointers, so clearing never pulls patterns from under a capture using them.
-    if (cache.size() >= 256) cache.clear();
-    auto compiled = std::make_shared<const CompiledPattern>(compilePattern(rule.expression, rule.domain));
-    cache.emplace(Key(rule.expression, rule.domain), compiled);
-    return compiled;
+    return cache.get(key, [&] { return compilePattern(rule.expression, rule.domain); });
 }
 
 struct CompiledRule {
@@ -113,6 +112,36 @@ struct Found {
     size_t start;
     size_t length;
 };
+
+// From this many characters a capture's scans run side by side: each reads the text only, and
+// starting a thread costs a fraction of a millisecond against scans of many milliseconds.
+constexpr size_t kSideBySideFrom = size_t{1} << 18;
+
+bool sideBySide(size_t characters) {
+    return characters >= kSideBySideFrom && sideBySideThreads() > 1;
+}
+
+// Runs the scans, side by side when `together`, else one after another with `budget`. Side by
+// side, each has a budget of its own with the capture's allowance (a budget counts its own
+// thread's processor time), and one that runs out spends `budget` too.
+void runScans(const std::vector<std::function<void(MatchBudget&)>>& scans, bool together, MatchBudget& budget,
+              MatchBudget::Duration allowance) {
+    if (!together || scans.size() < 2) {
+        for (const auto& scan : scans)
+            scan(budget);
+        return;
+    }
+    std::vector<char> spent(scans.size(), 0);
+    std::vector<std::function<void()>> jobs;
+    for (size_t i = 0; i < scans.size(); ++i)
+        jobs.push_back([&, i] {
+            MatchBudget own(allowance);
+            scans[i](own);
+            spent[i] = own.exceeded();
+        });
+    runSideBySide(jobs, sideBySideThreads());
+    if (std::find(spent.begin(), spent.end(), 1) != spent.end()) budget.spend();
+}
 
 std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
     std::vector<Found> found;
@@ -136,6 +165,35 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
         if (m->length() > 0) found.push_back({m->start(), m->length()});
     }
     return found;
+}
+
+// One step of findLinks' scan, for a scan cut into stretches; nothing when the rule's pattern
+// cannot be scanned so (see StretchedScan).
+StretchedScan<Found>::StepFn stepOf(const CompiledRule& rule, std::u32string_view text) {
+    using Step = StretchedScan<Found>::Step;
+    if (rule->hasDomain) {
+        if (!rule->path->linear()) return {};
+        return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
+            if (budget.spent()) return std::nullopt;
+            const auto m = rule->path->search(text, from, &budget, limit);
+            if (!m || m->start >= limit) return std::nullopt;
+            Step step{m->start, m->end, std::nullopt};
+            const std::u32string_view matched = text.substr(m->start, m->end - m->start);
+            if (budget.spent()) return step;
+            const auto host = rule->hostCheck->search(matched, 0, &budget);
+            if (!host || startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
+                step.kept = Found{m->start, m->end - m->start};
+            return step;
+        };
+    }
+    if (!scansInStretches(rule->link)) return {};
+    return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
+        if (budget.spent()) return std::nullopt;
+        const auto m = rule->link.search(text, from, limit);
+        budget.note(rule->link);
+        if (!m || m->start() >= limit) return std::nullopt;
+        return Step{m->start(), m->end(), Found{m->start(), m->length()}};
+    };
 }
 
 // The first place in a sorted vector where `below` turns false, looked for outward from
@@ -169,57 +227,75 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
 }
 
 // Every link of the capture, as spans ordered two ways, to bound the windows of each link.
+// Copies share the links, each with look-up hints of its own, so each thread uses its own copy.
 class LinkMap {
 public:
-    explicit LinkMap(std::vector<Span> spans) : byStart_(std::move(spans)) {
-        std::sort(byStart_.begin(), byStart_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-        byEnd_ = byStart_;
-        std::sort(byEnd_.begin(), byEnd_.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
-        slots_ = byStart_;
-        std::sort(slots_.begin(), slots_.end(), before);
-        slots_.erase(std::unique(slots_.begin(), slots_.end()), slots_.end());
+    /// `together`: the sorts of a large capture's links may run side by side.
+    LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
+        Links& l = *links_;
+        l.byStart = std::move(spans);
+        std::sort(l.byStart.begin(), l.byStart.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        l.byEnd = l.byStart;
+        l.slots = l.byStart;
+        // Two sorts of the same links, side by side on a large capture.
+        const auto sortByEnd = [&l] {
+            std::sort(l.byEnd.begin(), l.byEnd.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+        };
+        std::optional<std::thread> aside;
+        if (together && l.byStart.size() >= 4096)
+            aside.emplace(sortByEnd);
+        else
+            sortByEnd();
+        std::sort(l.slots.begin(), l.slots.end(), before);
+        l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
+        if (aside) aside->join();
         // previous() of every slot's start in one pass, as the starts only grow.
-        previous_.assign(slots_.size(), kNone);
+        l.previous.assign(l.slots.size(), kNone);
         size_t ended = 0, last = kNone;
-        for (size_t i = 0; i < slots_.size(); ++i) {
+        for (size_t i = 0; i < l.slots.size(); ++i) {
             const size_t seen = ended;
-            while (ended < byEnd_.size() && byEnd_[ended].end <= slots_[i].start)
+            while (ended < l.byEnd.size() && l.byEnd[ended].end <= l.slots[i].start)
                 ++ended;
             if (ended == 0) continue;
-            if (ended != seen || last == kNone) last = slot(byEnd_[ended - 1]);
-            previous_[i] = last;
+            if (ended != seen || last == kNone) last = slot(l.byEnd[ended - 1]);
+            l.previous[i] = last;
         }
     }
 
     /// Distinct links, numbered 0 to slots() - 1 by start, then end, for what callers keep per link.
     static constexpr size_t kNone = static_cast<size_t>(-1);
-    size_t slots() const { return slots_.size(); }
+    size_t slots() const { return links_->slots.size(); }
     size_t slot(const Span& link) const {
-        return partitionFrom(slots_, slotHint_, [&](const Span& s) { return before(s, link); });
+        return partitionFrom(links_->slots, slotHint_, [&](const Span& s) { return before(s, link); });
     }
-    const Span& span(size_t slot) const { return slots_[slot]; }
+    const Span& span(size_t slot) const { return links_->slots[slot]; }
     /// The slot of previous(span(slot).start), or kNone.
-    size_t previousSlot(size_t slot) const { return previous_[slot]; }
+    size_t previousSlot(size_t slot) const { return links_->previous[slot]; }
 
     /// The link that ends last at or before `at`, if any.
     std::optional<Span> previous(size_t at) const {
-        const size_t i = partitionFrom(byEnd_, previousHint_, [&](const Span& s) { return s.end <= at; });
+        const std::vector<Span>& byEnd = links_->byEnd;
+        const size_t i = partitionFrom(byEnd, previousHint_, [&](const Span& s) { return s.end <= at; });
         if (i == 0) return std::nullopt;
-        return byEnd_[i - 1];
+        return byEnd[i - 1];
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        const size_t i = partitionFrom(byStart_, nextHint_, [&](const Span& s) { return s.start < at; });
-        return i == byStart_.size() ? otherwise : std::min(byStart_[i].start, otherwise);
+        const std::vector<Span>& byStart = links_->byStart;
+        const size_t i = partitionFrom(byStart, nextHint_, [&](const Span& s) { return s.start < at; });
+        return i == byStart.size() ? otherwise : std::min(byStart[i].start, otherwise);
     }
 
 private:
     static bool before(const Span& a, const Span& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); }
 
-    std::vector<Span> byStart_;
-    std::vector<Span> byEnd_;
-    std::vector<Span> slots_; // by start, then end; no two alike
-    std::vector<size_t> previous_;
+    struct Links {
+        std::vector<Span> byStart;
+        std::vector<Span> byEnd;
+        std::vector<Span> slots; // by start, then end; no two alike
+        std::vector<size_t> previous;
+    };
+    std::shared_ptr<Links> links_; // written only while constructing
     mutable size_t slotHint_ = 0, previousHint_ = 0, nextHint_ = 0;
 };
 
@@ -252,13 +328,43 @@ public:
         : context_(context), regions_(std::move(regions)), budget_(budget) {}
 
     const std::vector<CodeMatch>& matches(const std::u32string& keywords) {
-        for (const auto& [known, found] : scans_)
-            if (partEqual(known, keywords)) return found;
-        return scans_.emplace_back(keywords, scanCodes(cachedCodePattern(keywords), context_, &budget_, &regions_))
-            .second;
+        if (const auto* found = known(keywords)) return *found;
+        return scans_.emplace_back(keywords, scan(keywords, budget_)).second;
+    }
+
+    /// Scans for all these keyword texts at once, side by side when `together`.
+    void prepare(const std::vector<const std::u32string*>& texts, bool together, MatchBudget::Duration allowance) {
+        std::vector<const std::u32string*> wanted;
+        for (const std::u32string* t : texts)
+            if (!t->empty() && !known(*t) &&
+                std::none_of(wanted.begin(), wanted.end(), [&](const std::u32string* w) { return partEqual(*w, *t); }))
+                wanted.push_back(t);
+        std::vector<std::vector<CodeMatch>> found(wanted.size());
+        std::vector<std::function<void(MatchBudget&)>> scans;
+        std::vector<std::function<std::vector<CodeMatch>(MatchBudget&)>> merges(wanted.size());
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (together)
+                merges[i] = scanCodesInStretches(cachedCodePattern(*wanted[i]), context_, regions_,
+                                                 sideBySideThreads(), scans);
+            if (!merges[i]) scans.push_back([&, i](MatchBudget& budget) { found[i] = scan(*wanted[i], budget); });
+        }
+        runScans(scans, together, budget_, allowance);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (merges[i]) found[i] = merges[i](budget_);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            scans_.emplace_back(*wanted[i], std::move(found[i]));
     }
 
 private:
+    const std::vector<CodeMatch>* known(const std::u32string& keywords) const {
+        for (const auto& [text, found] : scans_)
+            if (partEqual(text, keywords)) return &found;
+        return nullptr;
+    }
+    std::vector<CodeMatch> scan(const std::u32string& keywords, MatchBudget& budget) const {
+        return scanCodes(*cachedCodePattern(keywords), context_, &budget, &regions_);
+    }
+
     std::u32string_view context_;
     std::vector<Span> regions_;
     MatchBudget& budget_;
@@ -269,12 +375,27 @@ private:
 
 bool isLineBreak(char32_t c);
 
-// Looks for one keyword text's value around one link [start, end) of the capture.
+// Looks for one keyword text's value around one link [start, end) of the capture. Copies share
+// the choices 自动 made; each thread asks its own copy (see onLinks()).
 class ValueFinder {
 public:
     ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view capture, std::u32string_view context,
                 const LinkMap& links, size_t n)
-        : matches_(matches), capture_(capture), context_(context), links_(links), n_(n) {}
+        : matches_(&matches), capture_(capture), context_(context), links_(&links), n_(n),
+          chosen_(std::make_shared<std::vector<std::optional<const CodeMatch*>>>()) {}
+
+    /// A copy that looks links up in `links` (a copy of the map this one uses).
+    ValueFinder onLinks(const LinkMap& links) const {
+        ValueFinder copy = *this;
+        copy.links_ = &links;
+        copy.chain_.clear();
+        return copy;
+    }
+    /// Decides 自动 for every link now, left to right: the copies asked after change nothing then.
+    void decideAll() const {
+        for (size_t slot = 0; slot < links_->slots(); ++slot)
+            chosenSlot(slot);
+    }
 
     // 链接前: the match nearest before the link, after the previous link.
     std::u32string before(size_t start) const { return text(beforeMatch(start, beforeFrom(start))); }
@@ -296,48 +417,49 @@ private:
     // What 自动 takes for a link of the text from the text around it. The links before it choose
     // first, left to right, each leaving out what the one before it took; choices are kept, so
     // every link is decided once.
-    const CodeMatch* chosen(const Span& link) const {
-        if (chosen_.empty()) chosen_.resize(links_.slots());
-        const size_t slot = links_.slot(link);
-        if (chosen_[slot]) return *chosen_[slot];
+    const CodeMatch* chosen(const Span& link) const { return chosenSlot(links_->slot(link)); }
+    const CodeMatch* chosenSlot(size_t slot) const {
+        std::vector<std::optional<const CodeMatch*>>& chosen = *chosen_;
+        if (chosen.empty()) chosen.resize(links_->slots());
+        if (chosen[slot]) return *chosen[slot];
         chain_.assign(1, slot);
-        for (size_t prev = links_.previousSlot(slot); prev != LinkMap::kNone && !chosen_[prev];
-             prev = links_.previousSlot(prev))
+        for (size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone && !chosen[prev];
+             prev = links_->previousSlot(prev))
             chain_.push_back(prev);
         for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-            const Span& current = links_.span(*it);
+            const Span& current = links_->span(*it);
             size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
-            if (const size_t prev = links_.previousSlot(*it); prev != LinkMap::kNone) {
-                const Span& before = links_.span(prev);
+            if (const size_t prev = links_->previousSlot(*it); prev != LinkMap::kNone) {
+                const Span& before = links_->span(prev);
                 from = std::max(from, before.end);
-                const CodeMatch* owned = *chosen_[prev];
+                const CodeMatch* owned = *chosen[prev];
                 if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
             }
-            chosen_[*it] = choose(current, nullptr, from);
+            chosen[*it] = choose(current, nullptr, from);
         }
-        return *chosen_[slot];
+        return *chosen[slot];
     }
 
     size_t beforeFrom(size_t start) const {
         size_t from = start > n_ ? start - n_ : 0;
-        if (const auto prev = links_.previous(start)) from = std::max(from, prev->end);
+        if (const auto prev = links_->previous(start)) from = std::max(from, prev->end);
         return from;
     }
     const CodeMatch* beforeMatch(size_t start, size_t from) const {
-        const size_t i = partitionFrom(matches_, beforeHint_, [&](const CodeMatch& m) { return m.valueStart < start; });
+        const size_t i = partitionFrom(*matches_, beforeHint_, [&](const CodeMatch& m) { return m.valueStart < start; });
         if (i == 0) return nullptr;
-        const CodeMatch& m = matches_[i - 1];
+        const CodeMatch& m = (*matches_)[i - 1];
         return m.keyword >= from ? &m : nullptr;
     }
     // The first match whose keyword lies in [from, to) and whose value begins before `bound`:
     // markup between a keyword and its value does not use up the window.
     const CodeMatch* firstAfter(size_t from, size_t to, size_t bound) const {
-        const size_t i = partitionFrom(matches_, afterHint_, [&](const CodeMatch& m) { return m.keyword < from; });
-        if (i == matches_.size() || matches_[i].keyword >= to || matches_[i].valueStart >= bound) return nullptr;
-        return &matches_[i];
+        const size_t i = partitionFrom(*matches_, afterHint_, [&](const CodeMatch& m) { return m.keyword < from; });
+        if (i == matches_->size() || (*matches_)[i].keyword >= to || (*matches_)[i].valueStart >= bound) return nullptr;
+        return &(*matches_)[i];
     }
     const CodeMatch* afterMatch(size_t start, size_t end, int depth) const {
-        const size_t next = links_.nextStart(end, context_.size());
+        const size_t next = links_->nextStart(end, context_.size());
         if (const CodeMatch* m = firstAfter(start, std::min(start + n_, next), next)) return m;
         // The same link written again right away ("[url=L]L[/url]", "<a href="L">L</a>") shares
         // the value written after its second occurrence.
@@ -360,7 +482,7 @@ private:
         const size_t linesAfter = lineBreaks(link.end, after->keyword);
         const size_t linesBefore = lineBreaks(before->valueEnd, link.start);
         if (linesBefore != linesAfter) return linesBefore < linesAfter ? before : after;
-        const size_t next = links_.nextStart(link.end, context_.size());
+        const size_t next = links_->nextStart(link.end, context_.size());
         return next < context_.size() && lineBreaks(after->valueEnd, next) <= linesAfter ? before : after;
     }
     // The line breaks in the context between the two offsets (CR LF counts once).
@@ -381,20 +503,21 @@ private:
     // A value taken whole, but never into the next link ("密码：abcdhttps://…").
     std::u32string text(const CodeMatch* m) const {
         if (!m) return {};
-        const size_t end = std::min(m->valueEnd, links_.nextStart(m->valueStart + 1, m->valueEnd));
+        const size_t end = std::min(m->valueEnd, links_->nextStart(m->valueStart + 1, m->valueEnd));
         return std::u32string(context_.substr(m->valueStart, end - m->valueStart));
     }
 
     static constexpr size_t kRepeatGap = 20;
-    // Per link slot, once decided (nullptr: nothing taken); sized at the first use.
-    mutable std::vector<std::optional<const CodeMatch*>> chosen_;
-    mutable std::vector<size_t> chain_; // slots being decided, reused
-    mutable size_t beforeHint_ = 0, afterHint_ = 0;
-    const std::vector<CodeMatch>& matches_;
+    const std::vector<CodeMatch>* matches_;
     std::u32string_view capture_;
     std::u32string_view context_;
-    const LinkMap& links_;
+    const LinkMap* links_;
     size_t n_;
+    // Per link slot, once decided (nullptr: nothing taken); sized at the first use. Shared by
+    // copies, which only read it once decideAll() has run.
+    std::shared_ptr<std::vector<std::optional<const CodeMatch*>>> chosen_;
+    mutable std::vector<size_t> chain_; // slots being decided, reused
+    mutable size_t beforeHint_ = 0, afterHint_ = 0;
 };
 
 bool isFullWidthAlnum(char32_t c) {
@@ -587,8 +710,121 @@ struct RuleLinks {
 
 // The hits of each rule, with every rule's links and every other link of the text bounding the
 // windows in which codes and passwords are looked for.
+// The hits of one stretch of hash-sorted lists, a run of one hash at a time: within a run, the
+// hits of each link apart, those that want its code taking the code when every hit of the link
+// that gives one gives the same.
+struct Keyed {
+    size_t hash;
+    size_t hit;
+    bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : hit < o.hit; }
+};
+
+void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, size_t w, size_t wLast,
+               const std::vector<Keyed>& giving) {
+    size_t g = static_cast<size_t>(
+        std::lower_bound(giving.begin(), giving.end(), Keyed{w < wLast ? wanting[w].hash : 0, 0}) - giving.begin());
+    std::vector<char> done;
+    while (w < wLast) {
+        const size_t hash = wanting[w].hash;
+        size_t wEnd = w + 1;
+        while (wEnd < wanting.size() && wanting[wEnd].hash == hash)
+            ++wEnd;
+        while (g < giving.size() && giving[g].hash < hash)
+            ++g;
+        size_t gEnd = g;
+        while (gEnd < giving.size() && giving[gEnd].hash == hash)
+            ++gEnd;
+        done.assign(wEnd - w, 0);
+        for (size_t k = w; k < wEnd; ++k) {
+            if (done[k - w]) continue;
+            const std::u32string& link = hits[wanting[k].hit].link;
+            std::optional<std::u32string_view> code;
+            bool first = true;
+            for (size_t j = g; j < gEnd; ++j) {
+                const LinkHit& giver = hits[giving[j].hit];
+                if (giver.link != link) continue;
+                if (first)
+                    code = giver.code;
+                else if (code && *code != giver.code)
+                    code.reset();
+                first = false;
+            }
+            for (size_t m = k; m < wEnd; ++m) {
+                if (done[m - w] || hits[wanting[m].hit].link != link) continue;
+                done[m - w] = 1;
+                if (code) hits[wanting[m].hit].code = std::u32string(*code);
+            }
+        }
+        w = wEnd;
+        g = gEnd;
+    }
+}
+
+// The same link written again without its code ("感谢分享 <link>" under a quote of the post) is
+// the same share: it takes the code written by the other, when the post gives it only one and the
+// rule looks on both sides (自动). Hits are matched by their links through lists sorted by link
+// hash: tables keyed by link, reached at random, would miss the cache at every step over a large
+// capture. The lists are sorted by numbers alone; links are compared only within a run of one
+// hash, and runs are shared out among threads when `together`.
+void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& automatic, bool together) {
+    bool lacking = false;
+    for (size_t i = 0; i < hits.size() && !lacking; ++i)
+        lacking = hits[i].code.empty() && automatic[i];
+    if (!lacking) return;
+    const std::hash<std::u32string_view> hashOf;
+    std::vector<size_t> hashes(hits.size());
+    const size_t threads = together ? sideBySideThreads() : 1;
+    const auto stretches = [&](auto each) {
+        std::vector<std::function<void()>> jobs;
+        for (size_t t = 0; t < threads; ++t)
+            jobs.push_back([&, t] { each(hits.size() * t / threads, hits.size() * (t + 1) / threads); });
+        runSideBySide(jobs, threads);
+    };
+    stretches([&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (!hits[i].code.empty() || automatic[i]) hashes[i] = hashOf(hits[i].link);
+    });
+    std::vector<Keyed> wanting, giving;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (hits[i].code.empty() && automatic[i])
+            wanting.push_back({hashes[i], i});
+        else if (!hits[i].code.empty())
+            giving.push_back({hashes[i], i});
+    }
+    const auto sortWanting = [&] { std::sort(wanting.begin(), wanting.end()); };
+    const auto sortGiving = [&] { std::sort(giving.begin(), giving.end()); };
+    if (together) {
+        runSideBySide({sortWanting, sortGiving}, 2);
+    } else {
+        sortWanting();
+        sortGiving();
+    }
+    // Stretches of the wanting list that start at a run of their own.
+    std::vector<size_t> cuts{0};
+    for (size_t t = 1; t < threads; ++t) {
+        size_t at = std::max(cuts.back(), wanting.size() * t / threads);
+        while (at > cuts.back() && at < wanting.size() && wanting[at].hash == wanting[at - 1].hash)
+            ++at;
+        cuts.push_back(std::min(at, wanting.size()));
+    }
+    cuts.push_back(wanting.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t + 1 < cuts.size(); ++t)
+        if (cuts[t] < cuts[t + 1])
+            jobs.push_back([&, t] { shareRuns(hits, wanting, cuts[t], cuts[t + 1], giving); });
+    runSideBySide(jobs, threads);
+}
+
+// How a capture's scans are run: side by side or not, with each scan's own allowance then, and the
+// text's other links when they were scanned for beside the rules' links.
+struct ScanPlan {
+    bool together = false;
+    MatchBudget::Duration allowance{};
+    std::optional<std::vector<Span>> others;
+};
+
 std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
-                             MatchBudget& budget) {
+                             MatchBudget& budget, ScanPlan& plan) {
     std::vector<LinkHit> hits;
     std::vector<Span> spans;
     for (const RuleLinks& r : rules)
@@ -596,9 +832,10 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             spans.push_back({f.start, f.start + f.length});
     if (spans.empty()) return hits;
     std::vector<Span> ruleLinks = spans;
-    for (const Span& other : otherLinks(text, &budget))
-        spans.push_back(other);
-    const LinkMap links(spans);
+    if (!plan.others) plan.others = otherLinks(text, &budget);
+    spans.insert(spans.end(), plan.others->begin(), plan.others->end());
+    plan.others.reset();
+    const LinkMap links(spans, plan.together);
     // Without a filter the context is the text itself: a large capture is not copied for nothing.
     const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
     const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
@@ -608,6 +845,12 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
     const PostTables tables(codeText, spans);
     static const std::vector<CodeMatch> none;
+    std::vector<const std::u32string*> keywordTexts;
+    for (const RuleLinks& r : rules) {
+        keywordTexts.push_back(&r.rule.rule->extraction);
+        keywordTexts.push_back(&r.rule.rule->password);
+    }
+    index.prepare(keywordTexts, plan.together, plan.allowance);
 
     // Rules with the same keyword text share its finder, and with it the choices 自动 made.
     struct Finder {
@@ -649,95 +892,114 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         }
         return sharedPasswords.emplace(keywords, std::move(value)).first->second;
     };
-    hits.reserve(ruleLinks.size());
-    std::vector<bool> automatic; // per hit: its rule's code position is 自动
+    // Each rule's finders, made before any hit is asked for.
+    struct RuleFinders {
+        const RuleLinks* rule;
+        const ValueFinder* code;
+        const ValueFinder* password;
+        size_t first; // the place of its first hit among all hits
+    };
+    std::vector<RuleFinders> perRule;
+    size_t total = 0;
     for (const RuleLinks& r : rules) {
         const LinkRule& rule = *r.rule.rule;
-        const ValueFinder& code = finder(rule.extraction, constant::INT_CODE_WINDOW);
-        const ValueFinder& password = finder(rule.password, constant::INT_PASSWORD_WINDOW);
-        for (const Found& f : r.found) {
-            const size_t end = f.start + f.length;
-            LinkHit hit;
-            hit.position = f.start;
-            const std::u32string_view matched = text.substr(f.start, f.length);
-            std::u32string whole = r.rule->hasDomain ? publicMethods::supplementWhole(matched, r.rule->domain.whole)
-                                                     : std::u32string(matched);
-            hit.link = hooks.afterCapture ? hooks.afterCapture(whole) : std::move(whole);
-            const std::u32string own = queryCode(matched);
-            // A table whose header names the column has the last word on its rows.
-            const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
-            if (cells.code)
-                hit.code = *cells.code;
-            else if (rule.excLocat == 0)
-                hit.code = code.automatic(f.start, end, own);
-            else
-                hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
-            if (hit.code.empty()) hit.code = own;
-            if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
-                hit.code = looseCode(codeText, matched, end, links.nextStart(end, codeText.size()));
-            std::u32string pw = cells.password      ? *cells.password
-                                : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
-                                : rule.pwLocat == 1 ? password.before(f.start)
-                                                    : password.after(f.start, end);
-            if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
-            if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
-            hit.remark += lineRemark(context, f.start, f.length, rule.remarks, links);
-            hit.ruleName = rule.name;
-            hits.push_back(std::move(hit));
-            automatic.push_back(rule.excLocat == 0);
+        perRule.push_back({&r, &finder(rule.extraction, constant::INT_CODE_WINDOW),
+                           &finder(rule.password, constant::INT_PASSWORD_WINDOW), total});
+        total += r.found.size();
+    }
+    // The hit of one link that a rule found, asking the finders and the link map given.
+    const auto hitOf = [&](const RuleLinks& r, const Found& f, const ValueFinder& code, const ValueFinder& password,
+                           const LinkMap& map) {
+        const LinkRule& rule = *r.rule.rule;
+        const size_t end = f.start + f.length;
+        LinkHit hit;
+        hit.position = f.start;
+        const std::u32string_view matched = text.substr(f.start, f.length);
+        hit.link = r.rule->hasDomain ? publicMethods::supplementWhole(matched, r.rule->domain.whole)
+                                     : std::u32string(matched);
+        const std::u32string own = queryCode(matched);
+        // A table whose header names the column has the last word on its rows.
+        const TableValues cells = tables.valuesFor(f.start, rule.extraction, rule.password);
+        if (cells.code)
+            hit.code = *cells.code;
+        else if (rule.excLocat == 0)
+            hit.code = code.automatic(f.start, end, own);
+        else
+            hit.code = rule.excLocat == 1 ? code.before(f.start) : code.after(f.start, end);
+        if (hit.code.empty()) hit.code = own;
+        if (hit.code.empty() && !cells.code && rule.excLocat != 1 && !rule.extraction.empty())
+            hit.code = looseCode(codeText, matched, end, map.nextStart(end, codeText.size()));
+        std::u32string pw = cells.password      ? *cells.password
+                            : rule.pwLocat == 0 ? password.automatic(f.start, end, {})
+                            : rule.pwLocat == 1 ? password.before(f.start)
+                                                : password.after(f.start, end);
+        if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
+        if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
+        hit.remark += lineRemark(context, f.start, f.length, rule.remarks, map);
+        hit.ruleName = rule.name;
+        return hit;
+    };
+    hits.resize(total);
+    std::vector<char> automatic(total); // per hit: its rule's code position is 自动
+    for (const RuleFinders& p : perRule)
+        std::fill_n(automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
+                    p.rule->rule.rule->excLocat == 0);
+    const size_t threads = plan.together ? sideBySideThreads() : 1;
+    if (threads < 2 || total < 4096) {
+        for (const RuleFinders& p : perRule)
+            for (size_t i = 0; i < p.rule->found.size(); ++i)
+                hits[p.first + i] = hitOf(*p.rule, p.rule->found[i], *p.code, *p.password, links);
+    } else {
+        // What the finders, the tables and the shared passwords would work out on the way is
+        // worked out first; the hits are then shared out in equal stretches, each thread asking
+        // copies of the finders and the link map of its own.
+        for (const RuleFinders& p : perRule) {
+            const LinkRule& rule = *p.rule->rule.rule;
+            if (rule.excLocat == 0) p.code->decideAll();
+            if (rule.pwLocat == 0) {
+                p.password->decideAll();
+                shared(rule.password);
+            }
+            tables.prepare(rule.extraction, rule.password);
         }
-    }
-    // The same link written again without its code ("感谢分享 <link>" under a quote of the post)
-    // is the same share: it takes the code written by the other, when the post gives it only one
-    // and the rule looks on both sides (自动).
-    bool lacking = false;
-    for (size_t i = 0; i < hits.size() && !lacking; ++i)
-        lacking = hits[i].code.empty() && automatic[i];
-    if (!lacking) return hits;
-    // Hits matched by their links through sorted lists of link hashes: tables keyed by link,
-    // reached at random, would miss the cache at every step over a large capture.
-    struct Keyed {
-        size_t hash;
-        size_t hit;
-    };
-    const std::hash<std::u32string_view> hashOf;
-    std::vector<Keyed> wanting, giving;
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].code.empty() && automatic[i])
-            wanting.push_back({hashOf(hits[i].link), i});
-        else if (!hits[i].code.empty())
-            giving.push_back({hashOf(hits[i].link), i});
-    }
-    const auto less = [&](const Keyed& a, const Keyed& b) {
-        if (a.hash != b.hash) return a.hash < b.hash;
-        return hits[a.hit].link < hits[b.hit].link;
-    };
-    const auto same = [&](const Keyed& a, const Keyed& b) {
-        return a.hash == b.hash && hits[a.hit].link == hits[b.hit].link;
-    };
-    std::sort(wanting.begin(), wanting.end(), less);
-    std::sort(giving.begin(), giving.end(), less);
-    size_t g = 0;
-    for (size_t w = 0; w < wanting.size();) {
-        size_t wEnd = w + 1; // the hits that want a code for this link
-        while (wEnd < wanting.size() && same(wanting[w], wanting[wEnd]))
-            ++wEnd;
-        while (g < giving.size() && less(giving[g], wanting[w]))
-            ++g;
-        // The link's code when every hit that gives one gives the same.
-        std::optional<std::u32string_view> code;
-        for (size_t k = g; k < giving.size() && same(giving[k], wanting[w]); ++k) {
-            const std::u32string_view given = hits[giving[k].hit].code;
-            if (k == g)
-                code = given;
-            else if (code && *code != given)
-                code.reset();
+        // A stretch is the links that start in a stretch of the text, of every rule: sorted by
+        // position, the hits then lie in stretches that were each made by one thread, and so come
+        // from one allocator's arena when they are freed side by side.
+        std::vector<std::function<void()>> stretches;
+        for (size_t t = 0; t < threads; ++t) {
+            stretches.push_back([&, from = text.size() * t / threads, to = text.size() * (t + 1) / threads] {
+                const LinkMap map = links;
+                std::vector<std::pair<const ValueFinder*, ValueFinder>> own;
+                const auto mine = [&](const ValueFinder* f) -> const ValueFinder& {
+                    for (const auto& [of, copy] : own)
+                        if (of == f) return copy;
+                    return own.emplace_back(f, f->onLinks(map)).second;
+                };
+                own.reserve(2 * perRule.size());
+                const auto startBefore = [](size_t at) {
+                    return [at](const Found& f) { return f.start < at; };
+                };
+                for (const RuleFinders& p : perRule) {
+                    const std::vector<Found>& found = p.rule->found;
+                    const size_t a = static_cast<size_t>(
+                        std::partition_point(found.begin(), found.end(), startBefore(from)) - found.begin());
+                    const size_t b = t + 1 == threads ? found.size()
+                                                      : static_cast<size_t>(std::partition_point(
+                                                                                found.begin(), found.end(), startBefore(to)) -
+                                                                            found.begin());
+                    for (size_t i = a; i < b; ++i)
+                        hits[p.first + i] = hitOf(*p.rule, found[i], mine(p.code), mine(p.password), map);
+                }
+            });
         }
-        if (code)
-            for (size_t k = w; k < wEnd; ++k)
-                hits[wanting[k].hit].code = std::u32string(*code);
-        w = wEnd;
+        runSideBySide(stretches, threads);
     }
+    // The after-capture step last, on this thread: it is the caller's, which may not be asked
+    // from several threads.
+    if (hooks.afterCapture)
+        for (LinkHit& hit : hits)
+            hit.link = hooks.afterCapture(hit.link);
+    shareRepeatedCodes(hits, automatic, plan.together);
     return hits;
 }
 
@@ -773,8 +1035,8 @@ void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
         h.position = visible.origin[h.position];
 }
 
-MatchBudget budgetFor(std::u32string_view text, const ExtractHooks& hooks) {
-    return MatchBudget(hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size()));
+MatchBudget::Duration allowanceFor(std::u32string_view text, const ExtractHooks& hooks) {
+    return hooks.budget ? *hooks.budget : MatchBudget::allowanceFor(text.size());
 }
 
 } // namespace
@@ -785,37 +1047,85 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
     if (!compiled) return {};
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
-    MatchBudget budget = budgetFor(text, hooks);
+    ScanPlan plan{false, allowanceFor(text, hooks), std::nullopt};
+    MatchBudget budget(plan.allowance);
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
-    auto hits = extract(text, rules, hooks, budget);
+    auto hits = extract(text, rules, hooks, budget, plan);
     restorePositions(hits, visible);
     if (status) status->budgetExceeded = budget.exceeded();
     return hits;
 }
 
-void sortHits(std::vector<LinkHit>& hits) {
+namespace {
+
+// sortHits, with its work shared out among `threads` threads.
+void sortHits(std::vector<LinkHit>& hits, size_t threads) {
     const auto less = [](const LinkHit& a, const LinkHit& b) {
         return std::tie(a.position, a.link, a.code, a.remark, a.ruleName) <
                std::tie(b.position, b.link, b.code, b.remark, b.ruleName);
     };
     if (std::is_sorted(hits.begin(), hits.end(), less)) return;
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
-    // while sorting. Hits that compare equal are equal, so their order among them is no matter.
-    std::vector<std::pair<size_t, size_t>> order;
+    // while sorting. The order is by numbers alone first; hits are compared only within a run of
+    // one position (a link two rules found). Hits that compare equal are equal, so their order
+    // among them is no matter.
+    using Place = std::pair<size_t, size_t>;
+    std::vector<Place> order;
     order.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
+    std::vector<size_t> ascending{0}; // where each ascending run of positions starts
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (i > 0 && hits[i].position < hits[i - 1].position) ascending.push_back(i);
         order.emplace_back(hits[i].position, i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return less(hits[a.second], hits[b.second]);
-    });
-    std::vector<LinkHit> sorted;
-    sorted.reserve(hits.size());
-    for (const auto& [position, i] : order)
-        sorted.push_back(std::move(hits[i]));
+    }
+    ascending.push_back(hits.size());
+    // The hits of a capture come rule by rule, each rule's in order: a few runs, merged.
+    if (ascending.size() <= 65) {
+        for (size_t width = 1; width + 1 < ascending.size(); width *= 2)
+            for (size_t r = 0; r + width + 1 < ascending.size(); r += 2 * width) {
+                const auto at = [&](size_t k) {
+                    return order.begin() + static_cast<std::ptrdiff_t>(ascending[std::min(k, ascending.size() - 1)]);
+                };
+                std::inplace_merge(at(r), at(r + width), at(r + 2 * width));
+            }
+    } else {
+        std::sort(order.begin(), order.end());
+    }
+    // Runs of one position put in order, and the hits moved, a stretch per thread.
+    std::vector<size_t> cuts{0};
+    for (size_t t = 1; t < threads; ++t) {
+        size_t at = std::max(cuts.back(), order.size() * t / threads);
+        while (at > 0 && at < order.size() && order[at].first == order[at - 1].first)
+            ++at;
+        cuts.push_back(at);
+    }
+    cuts.push_back(order.size());
+    std::vector<LinkHit> sorted(hits.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t + 1 < cuts.size(); ++t)
+        jobs.push_back([&, from = cuts[t], to = cuts[t + 1]] {
+            for (size_t run = from; run < to;) {
+                size_t end = run + 1;
+                while (end < to && order[end].first == order[run].first)
+                    ++end;
+                if (end - run > 1)
+                    std::sort(order.begin() + static_cast<std::ptrdiff_t>(run),
+                              order.begin() + static_cast<std::ptrdiff_t>(end),
+                              [&](const Place& a, const Place& b) { return less(hits[a.second], hits[b.second]); });
+                run = end;
+            }
+            for (size_t i = from; i < to; ++i)
+                sorted[i] = std::move(hits[order[i].second]);
+        });
+    runSideBySide(jobs, threads);
     hits = std::move(sorted);
+}
+
+} // namespace
+
+void sortHits(std::vector<LinkHit>& hits) {
+    sortHits(hits, 1);
 }
 
 CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
@@ -823,7 +1133,8 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
     CompositeResult out;
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
-    MatchBudget budget = budgetFor(text, hooks);
+    ScanPlan plan{hooks.sideBySide && sideBySide(text.size()), allowanceFor(text, hooks), std::nullopt};
+    MatchBudget budget(plan.allowance);
     std::vector<RuleLinks> compiled;
     for (const LinkRule& rule : rules) {
         auto c = compileRule(rule);
@@ -833,12 +1144,61 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         }
         compiled.push_back({std::move(*c), {}});
     }
+    // One scan per pattern (rules alike share one), and side by side the scan for other links,
+    // each cut into stretches where its pattern allows.
+    std::vector<RuleLinks*> scanned;
+    std::vector<std::function<void(MatchBudget&)>> scans;
+    std::deque<StretchedScan<Found>> stretched;
+    std::vector<std::pair<RuleLinks*, StretchedScan<Found>*>> merges;
+    const std::vector<size_t> cuts = StretchedScan<Found>::cutsOf(0, text.size(), sideBySideThreads());
+    const auto inStretches = [&](StretchedScan<Found>& scan) {
+        for (size_t k = 0; k < scan.stretches(); ++k)
+            scans.push_back([&scan, k](MatchBudget& b) { scan.scan(k, b); });
+    };
+    for (RuleLinks& r : compiled) {
+        if (std::any_of(scanned.begin(), scanned.end(),
+                        [&](const RuleLinks* s) { return s->rule.pattern == r.rule.pattern; }))
+            continue;
+        scanned.push_back(&r);
+        if (auto step = plan.together ? stepOf(r.rule, text) : nullptr) {
+            inStretches(stretched.emplace_back(cuts, std::move(step)));
+            merges.emplace_back(&r, &stretched.back());
+        } else {
+            scans.push_back([&r, text](MatchBudget& b) { r.found = findLinks(r.rule, text, b); });
+        }
+    }
+    if (plan.together) {
+        const regex::Regex& others = otherLinkPattern();
+        inStretches(stretched.emplace_back(cuts, [&others, text](size_t from, size_t limit, MatchBudget& b)
+                                                      -> std::optional<StretchedScan<Found>::Step> {
+            if (b.spent()) return std::nullopt;
+            const auto m = others.search(text, from, limit);
+            b.note(others);
+            if (!m || m->start() >= limit) return std::nullopt;
+            return StretchedScan<Found>::Step{m->start(), m->end(), Found{m->start(), m->length()}};
+        }));
+        merges.emplace_back(nullptr, &stretched.back());
+    }
+    runScans(scans, plan.together, budget, plan.allowance);
+    for (const auto& [rule, scan] : merges) {
+        std::vector<Found> found = scan->merge(0, budget);
+        if (rule) {
+            rule->found = std::move(found);
+            continue;
+        }
+        plan.others.emplace();
+        for (const Found& f : found)
+            plan.others->push_back({f.start, f.start + f.length});
+    }
+    scans.clear(); // the stretches' steps are not held while the hits are made
+    stretched.clear();
     for (RuleLinks& r : compiled)
-        r.found = findLinks(r.rule, text, budget);
-    out.hits = extract(text, compiled, hooks, budget);
+        for (const RuleLinks* s : scanned)
+            if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
+    out.hits = extract(text, compiled, hooks, budget, plan);
     restorePositions(out.hits, visible);
     out.budgetExceeded = budget.exceeded();
-    sortHits(out.hits);
+    sortHits(out.hits, plan.together ? sideBySideThreads() : 1);
     return out;
 }
 

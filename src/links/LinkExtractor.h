@@ -32,6 +32,9 @@ struct ExtractHooks {
     /// The processor time one capture may spend matching; unset: a default that grows with the
     /// text and that no real post comes near. What would take longer gives no link or value.
     std::optional<std::chrono::nanoseconds> budget;
+    /// Whether a large capture's scans and hits may be shared out among threads (the result is
+    /// the same either way; a capture that runs out of budget may find more side by side).
+    bool sideBySide = true;
 };
 
 struct ExtractStatus {

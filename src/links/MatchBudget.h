@@ -39,6 +39,8 @@ public:
         exceeded_ = true;
     }
     bool exceeded() const { return exceeded_; }
+    /// Spends the budget: work done elsewhere for the same capture ran out of its own.
+    void spend() { exceeded_ = true; }
 
 private:
     // The thread's clock is a system call; the steady clock is not. A thread cannot have used

@@ -1,5 +1,6 @@
 #include "links/PostTables.h"
 
+#include "common/SharedCache.h"
 #include "links/CodeSearch.h"
 
 #include <algorithm>
@@ -58,19 +59,18 @@ bool isRuleCell(std::u32string_view s) {
     return rule.fullMatch(s).has_value();
 }
 
-const regex::Regex& headerPattern(const std::u32string& keywords) {
+std::shared_ptr<const regex::Regex> headerPattern(const std::u32string& keywords) {
     // A header names one keyword, or several alike ("提取码/访问码"), with marks around it and
     // perhaps a note in brackets ("提取码（区分大小写）").
-    thread_local std::map<std::u32string, regex::Regex> cache;
-    auto it = cache.find(keywords);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 64) cache.clear();
-    regex::Regex re;
-    if (!keywords.empty() && regex::isCorrectRegular(keywords))
-        re = regex::Regex(U"[#*`_\\h]*+(?:" + keywords + U")(?:\\h*+[/／、&]\\h*+(?:" + keywords +
-                              U"))*+\\h*+(?:[(（][^()（）]{1,20}[)）])?[\\h*`_]*+[:：]?[\\h*`_]*+",
-                          regex::IgnoreCase);
-    return cache.emplace(keywords, std::move(re)).first->second;
+    static common::SharedCache<std::u32string, regex::Regex> cache(64);
+    return cache.get(keywords, [&] {
+        regex::Regex re;
+        if (!keywords.empty() && regex::isCorrectRegular(keywords))
+            re = regex::Regex(U"[#*`_\\h]*+(?:" + keywords + U")(?:\\h*+[/／、&]\\h*+(?:" + keywords +
+                                  U"))*+\\h*+(?:[(（][^()（）]{1,20}[)）])?[\\h*`_]*+[:：]?[\\h*`_]*+",
+                              regex::IgnoreCase);
+        return re;
+    });
 }
 
 } // namespace
@@ -141,8 +141,8 @@ PostTables::PostTables(std::u32string_view text, const std::vector<Span>& links)
 int PostTables::headerColumn(std::u32string_view cell, const std::u32string& codeKeywords,
                              const std::u32string& passwordKeywords) {
     if (cell.empty()) return 0;
-    if (const regex::Regex& p = headerPattern(passwordKeywords); p.valid() && p.fullMatch(cell)) return 2;
-    if (const regex::Regex& c = headerPattern(codeKeywords); c.valid() && c.fullMatch(cell)) return 1;
+    if (const auto p = headerPattern(passwordKeywords); p->valid() && p->fullMatch(cell)) return 2;
+    if (const auto c = headerPattern(codeKeywords); c->valid() && c->fullMatch(cell)) return 1;
     return 0;
 }
 
@@ -185,7 +185,8 @@ std::u32string PostTables::cellValue(const Span& cell, const std::u32string& key
     if (s.empty() || isEmptyMarker(s)) return {};
     if (value.fullMatch(s)) return std::u32string(s);
     // The keyword written again in the cell ("提取码：mt01")
-    const regex::Regex& pattern = cachedCodePattern(keywords);
+    const auto compiled = cachedCodePattern(keywords);
+    const regex::Regex& pattern = *compiled;
     if (!pattern.valid()) return {};
     const auto m = pattern.search(text_.substr(0, cell.end), cell.start);
     if (!m || m->start(1) >= cell.end) return {};

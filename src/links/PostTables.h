@@ -30,6 +30,11 @@ public:
     /// cell that holds a code gives it (backticks, bold and quotes around it dropped), also after
     /// a keyword of its own; an empty cell, an empty marker (无, 空, -, /, none, N/A) or any other
     /// text gives "".
+    /// Works out the columns for these keyword texts now, so that valuesFor() changes nothing
+    /// after: threads may then ask it at once.
+    void prepare(const std::u32string& codeKeywords, const std::u32string& passwordKeywords) const {
+        if (!lines_.empty()) columnsFor(codeKeywords, passwordKeywords);
+    }
     TableValues valuesFor(size_t position, const std::u32string& codeKeywords,
                           const std::u32string& passwordKeywords) const;
 

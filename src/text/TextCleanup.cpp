@@ -20,11 +20,8 @@ namespace {
 
 // Steps 2 and 3 on a text of their own, each result replacing it.
 std::u32string cleanupLines(std::u32string text, const CleanupOptions& options) {
-    if (options.blankLink) text = publicMethods::deleteBlankLine(text, 0);
-    if (options.blankIndent) {
-        static const regex::Regex indent(U"^\\s+", regex::MultiLine);
-        if (auto out = indent.substitute(text, U"")) text = std::move(*out);
-    }
+    if (options.blankLink) publicMethods::deleteBlankLineInPlace(text, 0);
+    if (options.blankIndent) publicMethods::deleteBlankLineInPlace(text, 1); // what "^\\s+" matches
     return text;
 }
 

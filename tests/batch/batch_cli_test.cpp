@@ -262,6 +262,43 @@ TEST_F(BatchTest, InputsAreReadInTheirEncoding) {
     EXPECT_NE(r.err.find("quarrion-batch: broken.txt: is not valid UTF-8"), std::string::npos) << r.err;
 }
 
+TEST_F(BatchTest, ManyInputsComeOutInTheirOrder) {
+    // Inputs are worked on side by side, a few at a time; rows, numbers and messages still follow
+    // the order of the inputs, a large input among them included.
+    std::vector<std::string> args = {"links", "--db", db, "--rule", "测试盘", "--no-header", "--input-encoding", "UTF-8"};
+    std::string rows, messages;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".txt", n = std::to_string(i);
+        std::string post = "https://h.test/s/n" + n + " 提取码：c" + n + "\n";
+        if (i == 150) post += std::string(400 * 1024, 'x') + "\n";
+        if (i % 41 == 7) {
+            post += "\xFF\n";
+            messages += "quarrion-batch: " + name + ": is not valid UTF-8; read as UTF-8 without the bytes that are not\n";
+        }
+        write(name, post);
+        args.push_back(name);
+        rows += std::to_string(i + 1) + "\thttps://h.test/s/n" + n + "\tc" + n + "\t\t测试盘\t" + name + "\n";
+    }
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, rows);
+    EXPECT_EQ(r.err, messages);
+}
+
+TEST_F(BatchTest, ManyRowsOfOneInputComeOutInOrder) {
+    // Thousands of rows are made into bytes side by side; they are written numbered in order.
+    std::string post, rows;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string n = std::to_string(i);
+        post += "https://h.test/s/n" + n + " 提取码：c" + n + "\n";
+        rows += std::to_string(i + 1) + "\thttps://h.test/s/n" + n + "\tc" + n + "\t\t测试盘\tmany.txt\n";
+    }
+    write("many.txt", post);
+    const Outcome r = run({"links", "--db", db, "--rule", "测试盘", "--no-header", "many.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, rows);
+}
+
 TEST_F(BatchTest, TextRunsTheTextModePipeline) {
     write("a.html", "<html><head><title>t</title></head><body><p>第一段</p>\n<p>第二段 &amp; 更多</p></body></html>");
     write("b.txt", "行一\n\n  行二\n");

@@ -1,6 +1,11 @@
 #include "common/TextLines.h"
 
+#include "common/Regex.h"
+#include "common/Utf.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using publicMethods::deleteBlankLine;
 
@@ -14,4 +19,22 @@ TEST(TextLines, DeleteBlankLineOp1DropsIndentsAndBlankLines) {
     EXPECT_EQ(deleteBlankLine(U"  a\n\n\u3000\u3000b\n\t \n c d", 1), U"a\nb\nc d");
     EXPECT_EQ(deleteBlankLine(U"a\n", 1), U"a\n");
     EXPECT_EQ(deleteBlankLine(U"", 1), U"");
+}
+
+TEST(TextLines, DeleteBlankLineRemovesWhatItsPatternsMatch) {
+    // Against the patterns it stands for, over many short texts of white space, line breaks and
+    // letters in every order.
+    const regex::Regex blankLines(U"^\\s*$\\n", regex::MultiLine);
+    const regex::Regex indents(U"^[ \u3000\\s]+", regex::MultiLine);
+    const regex::Regex lineStarts(U"^\\s+", regex::MultiLine); // the same set: text mode's 清行首空格
+    const std::u32string alphabet = U"a \n\r\t\u3000\u0085\u2028\u00a0b";
+    std::mt19937 random(26);
+    for (int round = 0; round < 20000; ++round) {
+        std::u32string text(random() % 12, U' ');
+        for (char32_t& c : text)
+            c = alphabet[random() % alphabet.size()];
+        EXPECT_EQ(deleteBlankLine(text, 0), *blankLines.substitute(text, U"")) << utf::toU8(text);
+        EXPECT_EQ(deleteBlankLine(text, 1), *indents.substitute(text, U"")) << utf::toU8(text);
+        EXPECT_EQ(deleteBlankLine(text, 1), *lineStarts.substitute(text, U"")) << utf::toU8(text);
+    }
 }

@@ -33,4 +33,25 @@ TEST(Utf8Decode, EveryByteSequenceGivesItsCharacters) {
     }
 }
 
+TEST(Utf8Decode, ALargeTextIsReadInStretchesAsInOne) {
+    // Large enough to be checked and decoded in stretches side by side: the characters are those
+    // of its pieces decoded one by one, and a fault anywhere, at a cut or at the end, is found.
+    const std::string piece = "abc 上海\n😀 défg ";
+    std::string bytes;
+    while (bytes.size() < (9u << 20))
+        bytes += piece;
+    std::u32string pieces;
+    for (size_t at = 0; at < bytes.size(); at += piece.size())
+        pieces += utf::toU32(std::string_view(bytes).substr(at, piece.size()));
+    EXPECT_TRUE(utf::isValidUtf8(bytes));
+    EXPECT_EQ(utf::toU32(bytes), pieces);
+    for (const size_t at : {bytes.size() / 8 * 3, bytes.size() / 2, bytes.size() - 1}) {
+        std::string broken = bytes;
+        broken[at] = '\xFF';
+        EXPECT_FALSE(utf::isValidUtf8(broken)) << at;
+        const std::u32string text = utf::toU32(broken);
+        EXPECT_NE(text.find(U'\uFFFD'), std::u32string::npos) << at;
+    }
+}
+
 } // namespace

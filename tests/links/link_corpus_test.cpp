@@ -359,3 +359,29 @@ TEST(LinkCorpus, PostsComeOutAsLabelled) {
     for (const auto& [id, run] : expectedFailures)
         ADD_FAILURE() << "expected-failures.list names a run that does not exist: " << id << " " << run;
 }
+
+// The posts one after another, as one capture large enough for its work to be shared out among
+// threads: it gives exactly what the same capture gives on one thread.
+TEST(LinkCorpus, ALargeCaptureSharedOutGivesWhatOneThreadGives) {
+    const std::vector<Post> posts = loadCorpus();
+    std::u32string capture;
+    while (capture.size() < 1'000'000)
+        for (const Post& post : posts)
+            capture += post.text + U"\n\n";
+    capture = publicMethods::deleteBlankLine(capture, 1);
+    std::vector<LinkRule> rules;
+    for (const auto& p : links::presetRules())
+        rules.push_back(p.rule);
+    links::ExtractHooks oneThread;
+    oneThread.sideBySide = false;
+    const links::CompositeResult alone = links::getCompositeHits(capture, rules, oneThread);
+    const links::CompositeResult shared = links::getCompositeHits(capture, rules);
+    ASSERT_FALSE(alone.budgetExceeded);
+    ASSERT_FALSE(shared.budgetExceeded);
+    ASSERT_GT(alone.hits.size(), 5000u); // enough for the hits to be shared out too
+    ASSERT_EQ(alone.hits.size(), shared.hits.size());
+    for (size_t i = 0; i < alone.hits.size(); ++i)
+        ASSERT_EQ(std::to_string(alone.hits[i].position) + " " + describe(alone.hits[i]),
+                  std::to_string(shared.hits[i].position) + " " + describe(shared.hits[i]))
+            << "hit " << i;
+}

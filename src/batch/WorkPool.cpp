@@ -1,0 +1,45 @@
+#include "batch/WorkPool.h"
+
+#include <algorithm>
+
+namespace batch {
+
+WorkPool::WorkPool(size_t threads) {
+    threads = std::max<size_t>(threads, 1);
+    threads_.reserve(threads);
+    for (size_t i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { work(); });
+}
+
+WorkPool::~WorkPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+size_t WorkPool::threadsFor(size_t jobs) {
+    // Beyond eight, the writing thread and the memory bus are what a run waits on.
+    const size_t processors = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    return std::clamp<size_t>(std::min(jobs, processors), 1, 8);
+}
+
+void WorkPool::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            // Queued jobs are finished before the pool goes: their futures are waited on.
+            if (queue_.empty()) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job();
+    }
+}
+
+} // namespace batch
