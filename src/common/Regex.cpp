@@ -2,6 +2,7 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <pcre2.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,9 +129,21 @@ struct ThreadResources {
     ThreadResources& operator=(const ThreadResources&) = delete;
 };
 
+// Held through a key of the threads library, not as a thread_local object: with MinGW-w64 a
+// thread_local's storage can be gone before its destructor runs when its thread ends, while a
+// key's destructor is handed the value itself.
 ThreadResources& threadResources() {
-    thread_local ThreadResources resources;
-    return resources;
+    static const pthread_key_t key = [] {
+        pthread_key_t k;
+        pthread_key_create(&k, [](void* resources) { delete static_cast<ThreadResources*>(resources); });
+        return k;
+    }();
+    auto* resources = static_cast<ThreadResources*>(pthread_getspecific(key));
+    if (!resources) {
+        resources = new ThreadResources;
+        pthread_setspecific(key, resources);
+    }
+    return *resources;
 }
 
 // Makes whole-text operations safe on texts that hold values that are not Unicode scalars:

@@ -953,15 +953,30 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         // What the finders, the tables and the shared passwords would work out on the way is
         // worked out first; the hits are then shared out in equal stretches, each thread asking
         // copies of the finders and the link map of its own.
+        // The finders' choices are made side by side, each on copies of its own.
+        std::vector<const ValueFinder*> deciding;
+        const auto decide = [&](const ValueFinder* f) {
+            if (std::find(deciding.begin(), deciding.end(), f) == deciding.end()) deciding.push_back(f);
+        };
         for (const RuleFinders& p : perRule) {
-            const LinkRule& rule = *p.rule->rule.rule;
-            if (rule.excLocat == 0) p.code->decideAll();
-            if (rule.pwLocat == 0) {
-                p.password->decideAll();
-                shared(rule.password);
-            }
-            tables.prepare(rule.extraction, rule.password);
+            if (p.rule->rule.rule->excLocat == 0) decide(p.code);
+            if (p.rule->rule.rule->pwLocat == 0) decide(p.password);
         }
+        std::vector<std::function<void()>> decisions;
+        for (const ValueFinder* f : deciding)
+            decisions.push_back([f, &links] {
+                const LinkMap map = links;
+                f->onLinks(map).decideAll();
+            });
+        // Meanwhile, with the map itself, the tables and the shared passwords.
+        decisions.push_back([&] {
+            for (const RuleFinders& p : perRule) {
+                const LinkRule& rule = *p.rule->rule.rule;
+                if (rule.pwLocat == 0) shared(rule.password);
+                tables.prepare(rule.extraction, rule.password);
+            }
+        });
+        runSideBySide(decisions, threads);
         // A stretch is the links that start in a stretch of the text, of every rule: sorted by
         // position, the hits then lie in stretches that were each made by one thread, and so come
         // from one allocator's arena when they are freed side by side.
