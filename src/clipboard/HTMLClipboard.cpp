@@ -19,13 +19,15 @@ constexpr unsigned long kNotOpen = 1418;
 // A broken backend must not make the format listing loop for ever.
 constexpr size_t kMaxFormats = 4096;
 
-// Compiled once per thread: reads run on the user-interface and the poller thread at once.
+// Compiled once and shared: reads run on the user-interface and the poller thread at once, and a
+// pattern may be matched from several threads. (Not thread_local: with MinGW-w64 such an object's
+// storage can be gone before its destructor runs when its thread ends.)
 const regex::Regex& longForm() {
-    thread_local const regex::Regex re(MARKER_BLOCK_EX);
+    static const regex::Regex re(MARKER_BLOCK_EX);
     return re;
 }
 const regex::Regex& shortForm() {
-    thread_local const regex::Regex re(MARKER_BLOCK);
+    static const regex::Regex re(MARKER_BLOCK);
     return re;
 }
 
