@@ -1,5 +1,7 @@
 #include "batch/WorkPool.h"
 
+#include "common/SideBySide.h"
+
 #include <algorithm>
 
 namespace batch {
@@ -22,9 +24,7 @@ WorkPool::~WorkPool() {
 }
 
 size_t WorkPool::threadsFor(size_t jobs) {
-    // Beyond eight, the writing thread and the memory bus are what a run waits on.
-    const size_t processors = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-    return std::clamp<size_t>(std::min(jobs, processors), 1, 8);
+    return std::clamp<size_t>(jobs, 1, common::sideBySideThreads());
 }
 
 void WorkPool::work() {

@@ -8,7 +8,8 @@
 namespace common {
 
 size_t sideBySideThreads() {
-    // Asked once: it reads the system's processor list.
+    // Asked once: it reads the system's processor list. Beyond eight, the memory bus and the
+    // one thread that writes the result are what the work waits on.
     static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     return threads;
 }

@@ -84,6 +84,25 @@ std::shared_ptr<const regex::Regex> cachedCodePattern(const std::u32string& keyw
     return cache.get(keywords, [&] { return codePattern(keywords); });
 }
 
+namespace {
+
+// What a scan for codes makes of one match: an ASCII keyword never starts inside a word
+// ("barcode"), checked here rather than by a look-behind in the pattern, which would keep the
+// engine from skipping ahead quickly; then the scan goes on right after the keyword's start.
+// Otherwise the code the match holds, if it holds one.
+struct ReadMatch {
+    bool inWord = false;
+    std::optional<CodeMatch> code;
+};
+ReadMatch readMatch(const regex::Match& m, std::u32string_view context, size_t value) {
+    const size_t keyword = m.start(1);
+    if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword])) return {true, {}};
+    if (!m.matched(value) || m.length(value) == 0) return {};
+    return {false, CodeMatch{keyword, m.start(value), m.end(value)}};
+}
+
+} // namespace
+
 std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_view context, MatchBudget* budget,
                                  const std::vector<Span>* regions) {
     std::vector<CodeMatch> out;
@@ -99,15 +118,13 @@ std::vector<CodeMatch> scanCodes(const regex::Regex& pattern, std::u32string_vie
             const auto m = pattern.next(subject, cursor);
             if (budget) budget->note(pattern);
             if (!m || m->start(1) >= region.end) break;
-            // An ASCII keyword never starts inside a word ("barcode"). Checked here rather than by a
-            // look-behind in the pattern, which would keep the engine from skipping ahead quickly.
-            const size_t keyword = m->start(1);
-            if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword])) {
-                cursor = {keyword + 1, false};
+            const ReadMatch read = readMatch(*m, context, value);
+            if (read.inWord) {
+                cursor = {m->start(1) + 1, false};
                 continue;
             }
-            if (!m->matched(value) || m->length(value) == 0) continue;
-            out.push_back({keyword, m->start(value), m->end(value)});
+            if (!read.code) continue;
+            out.push_back(*read.code);
             done = m->end();
         }
     }
@@ -146,11 +163,10 @@ scanCodesInStretches(std::shared_ptr<const regex::Regex> pattern, std::u32string
             const auto m = re.search(subject, from, limit); // the keyword starts the match
             budget.note(re);
             if (!m || m->start(1) >= limit) return std::nullopt;
-            const size_t keyword = m->start(1);
-            if (keyword > 0 && isAsciiLetter(context[keyword - 1]) && isAsciiLetter(context[keyword]))
-                return Scan::Step{m->start(), keyword + 1, std::nullopt};
-            if (!m->matched(value) || m->length(value) == 0) return Scan::Step{m->start(), m->end(), std::nullopt};
-            return Scan::Step{m->start(), m->end(), Kept{{keyword, m->start(value), m->end(value)}, m->end()}};
+            const ReadMatch read = readMatch(*m, context, value);
+            if (read.inWord) return Scan::Step{m->start(), m->start(1) + 1, std::nullopt};
+            if (!read.code) return Scan::Step{m->start(), m->end(), std::nullopt};
+            return Scan::Step{m->start(), m->end(), Kept{*read.code, m->end()}};
         };
         const size_t length = region.end - region.start;
         const size_t n = std::clamp<size_t>(length / kLeast, 1, std::max<size_t>(parts, 1));

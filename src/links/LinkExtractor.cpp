@@ -143,17 +143,18 @@ void runScans(const std::vector<std::function<void(MatchBudget&)>>& scans, bool 
     if (std::find(spent.begin(), spent.end(), 1) != spent.end()) budget.spend();
 }
 
+// A host run glued in front of a domain rule's path must be the rule's host.
+bool hostFits(const CompiledRule& rule, std::u32string_view matched, MatchBudget& budget) {
+    const auto host = rule->hostCheck->search(matched, 0, &budget);
+    return !host || startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host);
+}
+
 std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text, MatchBudget& budget) {
     std::vector<Found> found;
     if (rule->hasDomain) {
         for (const Span& m : rule->path->findAll(text, &budget)) {
-            const std::u32string_view matched = text.substr(m.start, m.end - m.start);
-            // A host run glued in front of the path must be the rule's host.
             if (budget.spent()) break;
-            const auto host = rule->hostCheck->search(matched, 0, &budget);
-            if (host && !startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
-                continue;
-            found.push_back({m.start, m.end - m.start});
+            if (hostFits(rule, text.substr(m.start, m.end - m.start), budget)) found.push_back({m.start, m.end - m.start});
         }
         return found;
     }
@@ -167,6 +168,18 @@ std::vector<Found> findLinks(const CompiledRule& rule, std::u32string_view text,
     return found;
 }
 
+// One step of a scan that keeps every match of `pattern`, for a scan cut into stretches.
+StretchedScan<Found>::StepFn matchStep(const Regex& pattern, std::u32string_view text) {
+    return [&pattern, text](size_t from, size_t limit,
+                            MatchBudget& budget) -> std::optional<StretchedScan<Found>::Step> {
+        if (budget.spent()) return std::nullopt;
+        const auto m = pattern.search(text, from, limit);
+        budget.note(pattern);
+        if (!m || m->start() >= limit) return std::nullopt;
+        return StretchedScan<Found>::Step{m->start(), m->end(), Found{m->start(), m->length()}};
+    };
+}
+
 // One step of findLinks' scan, for a scan cut into stretches; nothing when the rule's pattern
 // cannot be scanned so (see StretchedScan).
 StretchedScan<Found>::StepFn stepOf(const CompiledRule& rule, std::u32string_view text) {
@@ -178,22 +191,13 @@ StretchedScan<Found>::StepFn stepOf(const CompiledRule& rule, std::u32string_vie
             const auto m = rule->path->search(text, from, &budget, limit);
             if (!m || m->start >= limit) return std::nullopt;
             Step step{m->start, m->end, std::nullopt};
-            const std::u32string_view matched = text.substr(m->start, m->end - m->start);
-            if (budget.spent()) return step;
-            const auto host = rule->hostCheck->search(matched, 0, &budget);
-            if (!host || startsWithNoCase(matched.substr(host->start, host->end - host->start), rule->domain.host))
+            if (!budget.spent() && hostFits(rule, text.substr(m->start, m->end - m->start), budget))
                 step.kept = Found{m->start, m->end - m->start};
             return step;
         };
     }
     if (!scansInStretches(rule->link)) return {};
-    return [&rule, text](size_t from, size_t limit, MatchBudget& budget) -> std::optional<Step> {
-        if (budget.spent()) return std::nullopt;
-        const auto m = rule->link.search(text, from, limit);
-        budget.note(rule->link);
-        if (!m || m->start() >= limit) return std::nullopt;
-        return Step{m->start(), m->end(), Found{m->start(), m->length()}};
-    };
+    return matchStep(rule->link, text);
 }
 
 // The first place in a sorted vector where `below` turns false, looked for outward from
@@ -738,21 +742,20 @@ void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, si
         for (size_t k = w; k < wEnd; ++k) {
             if (done[k - w]) continue;
             const std::u32string& link = hits[wanting[k].hit].link;
-            std::optional<std::u32string_view> code;
-            bool first = true;
+            const LinkHit* giver = nullptr; // the first that gives the link's code
+            bool agree = true;
             for (size_t j = g; j < gEnd; ++j) {
-                const LinkHit& giver = hits[giving[j].hit];
-                if (giver.link != link) continue;
-                if (first)
-                    code = giver.code;
-                else if (code && *code != giver.code)
-                    code.reset();
-                first = false;
+                const LinkHit& other = hits[giving[j].hit];
+                if (other.link != link) continue;
+                if (!giver)
+                    giver = &other;
+                else if (other.code != giver->code)
+                    agree = false;
             }
             for (size_t m = k; m < wEnd; ++m) {
                 if (done[m - w] || hits[wanting[m].hit].link != link) continue;
                 done[m - w] = 1;
-                if (code) hits[wanting[m].hit].code = std::u32string(*code);
+                if (giver && agree) hits[wanting[m].hit].code = giver->code;
             }
         }
         w = wEnd;
@@ -1183,15 +1186,7 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         }
     }
     if (plan.together) {
-        const regex::Regex& others = otherLinkPattern();
-        inStretches(stretched.emplace_back(cuts, [&others, text](size_t from, size_t limit, MatchBudget& b)
-                                                      -> std::optional<StretchedScan<Found>::Step> {
-            if (b.spent()) return std::nullopt;
-            const auto m = others.search(text, from, limit);
-            b.note(others);
-            if (!m || m->start() >= limit) return std::nullopt;
-            return StretchedScan<Found>::Step{m->start(), m->end(), Found{m->start(), m->length()}};
-        }));
+        inStretches(stretched.emplace_back(cuts, matchStep(otherLinkPattern(), text)));
         merges.emplace_back(nullptr, &stretched.back());
     }
     runScans(scans, plan.together, budget, plan.allowance);
