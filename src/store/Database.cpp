@@ -201,15 +201,24 @@ std::optional<std::int64_t> getDataTableLastId(std::string_view table, std::stri
     return dbInt(result.rows.front().front());
 }
 
+namespace {
+
+// The connection given, or one of our own to the settings database, held in `own`; throws when
+// that cannot be opened.
+Connection& connectionOr(Connection* given, std::optional<Connection>& own) {
+    if (given) return *given;
+    std::string error;
+    own = Connection::open(constant::STR_SETUP_DB, &error);
+    if (!own) throw std::runtime_error(error);
+    return *own;
+}
+
+} // namespace
+
 bool updateDbSetup(std::string_view key, std::string_view value, Connection* connection) {
     std::optional<Connection> own;
     try {
-        if (!connection) {
-            std::string error;
-            own = Connection::open(constant::STR_SETUP_DB, &error);
-            if (!own) throw std::runtime_error(error);
-            connection = &*own;
-        }
+        connection = &connectionOr(connection, own);
         SQLite::Database& db = connection->db();
         const std::string name(key);
         const bool exists =
@@ -234,12 +243,7 @@ bool updateDbSetup(std::string_view key, std::int64_t value, Connection* connect
 std::string getDatabSetup(std::string_view key, Connection* connection, std::string_view defaultValue) {
     std::optional<Connection> own;
     try {
-        if (!connection) {
-            std::string error;
-            own = Connection::open(constant::STR_SETUP_DB, &error);
-            if (!own) throw std::runtime_error(error);
-            connection = &*own;
-        }
+        connection = &connectionOr(connection, own);
         DbRows rows =
             fetchAll(connection->db(),
                      withTable("SELECT value FROM {} WHERE name=? ORDER BY id LIMIT 1", constant::STR_SETUP_TABLE),
