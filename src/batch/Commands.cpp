@@ -297,14 +297,20 @@ public:
         return true;
     }
 
-    /// The rows of one capture's hits, written a block at a time as each hit is given up, so that
-    /// neither the rows nor their text are ever held whole; false (and nothing written) when the
-    /// encoding cannot hold them.
-    bool hits(std::vector<links::LinkHit>& hits, std::u32string_view file) {
+    /// The rows of one capture's hits, written a block at a time, so that the rows' text is
+    /// never held whole; false (and nothing written) when the encoding cannot hold them.
+    bool hits(links::HitList& hits, std::u32string_view file) {
+        const auto record = [&](size_t i) {
+            const links::HitList::Entry& e = hits.entries[i];
+            return links::LinkRecord{hits.text(e.link), hits.text(e.code), hits.text(e.remark),
+                                     hits.ruleNames[e.rule]};
+        };
         if (out_.encoding() != "UTF-8") {
             std::u32string all(file);
-            for (const links::LinkHit& h : hits)
-                all += h.link + h.code + h.remark + h.ruleName;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                const links::LinkRecord r = record(i);
+                all += r.link + r.code + r.remark + r.type;
+            }
             if (publicMethods::encodeText(all, out_.encoding()).status != publicMethods::WriteResult::Status::Written)
                 return false;
         }
@@ -320,18 +326,8 @@ public:
                 const auto make = [&](size_t b) {
                     std::u32string chunk;
                     const size_t from = round + b * kRows, to = std::min(end, from + kRows);
-                    // Lent, not taken: threads freeing what other threads made would queue on
-                    // the allocator's locks.
-                    for (size_t i = from; i < to; ++i) {
-                        links::LinkHit& h = hits[i];
-                        links::LinkRecord lent{std::move(h.link), std::move(h.code), std::move(h.remark),
-                                               std::move(h.ruleName)};
-                        append(chunk, next_ + i + 1, lent, file);
-                        h.link = std::move(lent.link);
-                        h.code = std::move(lent.code);
-                        h.remark = std::move(lent.remark);
-                        h.ruleName = std::move(lent.type);
-                    }
+                    for (size_t i = from; i < to; ++i)
+                        append(chunk, next_ + i + 1, record(i), file);
                     blocks[b] = out_.utf8Bytes(chunk);
                 };
                 std::vector<std::function<void()>> jobs;
@@ -342,29 +338,17 @@ public:
                     out_.bytes(block);
             }
             next_ += hits.size();
-            // Freed side by side, a stretch per thread: the extraction made each stretch of a
-            // large capture's hits on one thread, so no two threads here wait on one arena's lock.
-            std::vector<std::function<void()>> frees;
-            for (size_t t = 0; t < threads; ++t)
-                frees.push_back([&hits, from = hits.size() * t / threads, to = hits.size() * (t + 1) / threads] {
-                    for (size_t i = from; i < to; ++i)
-                        hits[i] = {};
-                });
-            common::runSideBySide(frees, threads);
-            hits.clear();
-            return true;
-        }
-        std::u32string chunk;
-        for (size_t i = 0; i < hits.size(); ++i) {
-            links::LinkHit hit = std::move(hits[i]);
-            append(chunk, ++next_,
-                   {std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file);
-            if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
-                out_.text(chunk);
-                chunk.clear();
+        } else {
+            std::u32string chunk;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                append(chunk, ++next_, record(i), file);
+                if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
+                    out_.text(chunk);
+                    chunk.clear();
+                }
             }
         }
-        hits.clear();
+        hits = {};
         return true;
     }
 
@@ -475,6 +459,7 @@ int runLinks(const Options& o) {
         links::LinkCaptureSteps own = steps;
         // The window's capture in link mode, with the HTML cleanup of a page before extraction.
         own.prepare = [&](std::u32string&& t) { return pageToText(o.html, input, std::move(t)); };
+        own.asList = true;
         // The capture's text is done with when the hits come back: its rows are written from those.
         return links::captureLinks(std::move(text), links::RuleChoice::Composite, *rules, own);
     };
@@ -487,15 +472,15 @@ int runLinks(const Options& o) {
         }
         const std::u32string file = utf::toU32(input.shown);
         if (writer && writer->streams()) {
-            if (!writer->hits(result.hits, file)) {
+            if (!writer->hits(result.list, file)) {
                 unmappable(input, *out);
                 return false;
             }
             return true;
         }
         std::vector<Row> rows;
-        rows.reserve(result.hits.size());
-        for (links::LinkHit& hit : result.hits)
+        rows.reserve(result.list.size());
+        for (links::LinkHit& hit : result.list.release(true))
             rows.push_back(
                 {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         // The encoding check per input, so that the later whole-table write cannot fail on it.

@@ -4,6 +4,7 @@
 #include "common/SharedCache.h"
 #include "common/constant.h"
 #include "links/CodeSearch.h"
+#include "links/HitList.h"
 #include "links/HostPathPattern.h"
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
@@ -723,7 +724,7 @@ struct Keyed {
     bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : hit < o.hit; }
 };
 
-void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, size_t w, size_t wLast,
+void shareRuns(HitList& hits, const std::vector<Keyed>& wanting, size_t w, size_t wLast,
                const std::vector<Keyed>& giving) {
     size_t g = static_cast<size_t>(
         std::lower_bound(giving.begin(), giving.end(), Keyed{w < wLast ? wanting[w].hash : 0, 0}) - giving.begin());
@@ -741,21 +742,23 @@ void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, si
         done.assign(wEnd - w, 0);
         for (size_t k = w; k < wEnd; ++k) {
             if (done[k - w]) continue;
-            const std::u32string& link = hits[wanting[k].hit].link;
-            const LinkHit* giver = nullptr; // the first that gives the link's code
+            const auto linkOf = [&](size_t hit) { return hits.bytes(hits.entries[hit].link); };
+            const auto codeOf = [&](size_t hit) { return hits.bytes(hits.entries[hit].code); };
+            const std::string_view link = linkOf(wanting[k].hit);
+            const HitList::Entry* giver = nullptr; // the first that gives the link's code
             bool agree = true;
             for (size_t j = g; j < gEnd; ++j) {
-                const LinkHit& other = hits[giving[j].hit];
-                if (other.link != link) continue;
+                const size_t other = giving[j].hit;
+                if (linkOf(other) != link) continue;
                 if (!giver)
-                    giver = &other;
-                else if (other.code != giver->code)
+                    giver = &hits.entries[other];
+                else if (codeOf(other) != hits.bytes(giver->code))
                     agree = false;
             }
             for (size_t m = k; m < wEnd; ++m) {
-                if (done[m - w] || hits[wanting[m].hit].link != link) continue;
+                if (done[m - w] || linkOf(wanting[m].hit) != link) continue;
                 done[m - w] = 1;
-                if (giver && agree) hits[wanting[m].hit].code = giver->code;
+                if (giver && agree) hits.entries[wanting[m].hit].code = giver->code;
             }
         }
         w = wEnd;
@@ -769,12 +772,12 @@ void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, si
 // hash: tables keyed by link, reached at random, would miss the cache at every step over a large
 // capture. The lists are sorted by numbers alone; links are compared only within a run of one
 // hash, and runs are shared out among threads when `together`.
-void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& automatic, bool together) {
+void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool together) {
     bool lacking = false;
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
-        lacking = hits[i].code.empty() && automatic[i];
+        lacking = hits.isEmpty(hits.entries[i].code) && automatic[i];
     if (!lacking) return;
-    const std::hash<std::u32string_view> hashOf;
+    const std::hash<std::string_view> hashOf;
     std::vector<size_t> hashes(hits.size());
     const size_t threads = together ? sideBySideThreads() : 1;
     const auto stretches = [&](auto each) {
@@ -785,14 +788,15 @@ void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& aut
     };
     stretches([&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
-            if (!hits[i].code.empty() || automatic[i]) hashes[i] = hashOf(hits[i].link);
+            if (!hits.isEmpty(hits.entries[i].code) || automatic[i]) hashes[i] = hashOf(hits.bytes(hits.entries[i].link));
     });
     std::vector<Keyed> wanting, giving;
     for (size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].code.empty() && automatic[i])
-            wanting.push_back({hashes[i], i});
-        else if (!hits[i].code.empty())
+        if (hits.isEmpty(hits.entries[i].code)) {
+            if (automatic[i]) wanting.push_back({hashes[i], i});
+        } else {
             giving.push_back({hashes[i], i});
+        }
     }
     const auto sortWanting = [&] { std::sort(wanting.begin(), wanting.end()); };
     const auto sortGiving = [&] { std::sort(giving.begin(), giving.end()); };
@@ -826,16 +830,32 @@ struct ScanPlan {
     std::optional<std::vector<Span>> others;
 };
 
-std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
-                             MatchBudget& budget, ScanPlan& plan) {
-    std::vector<LinkHit> hits;
-    std::vector<Span> spans;
+// The hits of a capture before the after-capture step and the sharing of repeated links' codes
+// (see finish()), with per hit whether its rule's code position is 自动.
+struct Extracted {
+    HitList list;
+    std::vector<char> automatic;
+};
+
+Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
+                  MatchBudget& budget, ScanPlan& plan) {
+    Extracted out;
+    HitList& list = out.list;
+    for (const RuleLinks& r : rules)
+        list.ruleNames.push_back(r.rule.rule->name);
+    size_t found = 0;
+    for (const RuleLinks& r : rules)
+        found += r.found.size();
+    if (found == 0) return out;
+    std::vector<Span> ruleLinks;
+    ruleLinks.reserve(found);
     for (const RuleLinks& r : rules)
         for (const Found& f : r.found)
-            spans.push_back({f.start, f.start + f.length});
-    if (spans.empty()) return hits;
-    std::vector<Span> ruleLinks = spans;
+            ruleLinks.push_back({f.start, f.start + f.length});
     if (!plan.others) plan.others = otherLinks(text, &budget);
+    std::vector<Span> spans;
+    spans.reserve(ruleLinks.size() + plan.others->size());
+    spans = ruleLinks;
     spans.insert(spans.end(), plan.others->begin(), plan.others->end());
     plan.others.reset();
     const LinkMap links(spans, plan.together);
@@ -847,6 +867,8 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
     const std::u32string_view codeText = foldFullWidth(context, folded);
     CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
     const PostTables tables(codeText, spans);
+    ruleLinks = {}; // what a large capture holds while its hits are made is kept small
+    spans = {};
     static const std::vector<CodeMatch> none;
     std::vector<const std::u32string*> keywordTexts;
     for (const RuleLinks& r : rules) {
@@ -939,19 +961,26 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
         if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
         hit.remark += lineRemark(context, f.start, f.length, rule.remarks, map);
-        hit.ruleName = rule.name;
         return hit;
     };
-    hits.resize(total);
-    std::vector<char> automatic(total); // per hit: its rule's code position is 自动
+    list.entries.resize(total);
+    out.automatic.resize(total);
     for (const RuleFinders& p : perRule)
-        std::fill_n(automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
+        std::fill_n(out.automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
                     p.rule->rule.rule->excLocat == 0);
+    // The entry of the hit of a rule's link, its texts into the block of the thread asking.
+    const auto add = [&](size_t rule, size_t i, const ValueFinder& code, const ValueFinder& password,
+                         const LinkMap& map, uint32_t block) {
+        const RuleFinders& p = perRule[rule];
+        list.entries[p.first + i] = HitList::entryOf(hitOf(*p.rule, p.rule->found[i], code, password, map),
+                                                     static_cast<uint32_t>(rule), list.blocks[block], block);
+    };
     const size_t threads = plan.together ? sideBySideThreads() : 1;
     if (threads < 2 || total < 4096) {
-        for (const RuleFinders& p : perRule)
-            for (size_t i = 0; i < p.rule->found.size(); ++i)
-                hits[p.first + i] = hitOf(*p.rule, p.rule->found[i], *p.code, *p.password, links);
+        list.blocks.resize(1);
+        for (size_t r = 0; r < perRule.size(); ++r)
+            for (size_t i = 0; i < perRule[r].rule->found.size(); ++i)
+                add(r, i, *perRule[r].code, *perRule[r].password, links, 0);
     } else {
         // What the finders, the tables and the shared passwords would work out on the way is
         // worked out first; the hits are then shared out in equal stretches, each thread asking
@@ -980,12 +1009,12 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             }
         });
         runSideBySide(decisions, threads);
-        // A stretch is the links that start in a stretch of the text, of every rule: sorted by
-        // position, the hits then lie in stretches that were each made by one thread, and so come
-        // from one allocator's arena when they are freed side by side.
+        // A stretch is the links that start in a stretch of the text, of every rule; each thread
+        // writes its hits' texts to a block of its own.
+        list.blocks.resize(threads);
         std::vector<std::function<void()>> stretches;
         for (size_t t = 0; t < threads; ++t) {
-            stretches.push_back([&, from = text.size() * t / threads, to = text.size() * (t + 1) / threads] {
+            stretches.push_back([&, t, from = text.size() * t / threads, to = text.size() * (t + 1) / threads] {
                 const LinkMap map = links;
                 std::vector<std::pair<const ValueFinder*, ValueFinder>> own;
                 const auto mine = [&](const ValueFinder* f) -> const ValueFinder& {
@@ -997,7 +1026,8 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                 const auto startBefore = [](size_t at) {
                     return [at](const Found& f) { return f.start < at; };
                 };
-                for (const RuleFinders& p : perRule) {
+                for (size_t r = 0; r < perRule.size(); ++r) {
+                    const RuleFinders& p = perRule[r];
                     const std::vector<Found>& found = p.rule->found;
                     const size_t a = static_cast<size_t>(
                         std::partition_point(found.begin(), found.end(), startBefore(from)) - found.begin());
@@ -1006,19 +1036,29 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                                                                                 found.begin(), found.end(), startBefore(to)) -
                                                                             found.begin());
                     for (size_t i = a; i < b; ++i)
-                        hits[p.first + i] = hitOf(*p.rule, found[i], mine(p.code), mine(p.password), map);
+                        add(r, i, mine(p.code), mine(p.password), map, static_cast<uint32_t>(t));
                 }
             });
         }
         runSideBySide(stretches, threads);
     }
-    // The after-capture step last, on this thread: it is the caller's, which may not be asked
-    // from several threads.
-    if (hooks.afterCapture)
-        for (LinkHit& hit : hits)
-            hit.link = hooks.afterCapture(hit.link);
-    shareRepeatedCodes(hits, automatic, plan.together);
-    return hits;
+    return out;
+}
+
+// The after-capture step, on this thread (it is the caller's, which may not be asked from
+// several threads), then repeated links' codes shared: once the finders and the link map are
+// gone.
+void finish(Extracted& e, const ExtractHooks& hooks, bool together) {
+    HitList& list = e.list;
+    if (hooks.afterCapture && !list.empty()) {
+        const auto block = static_cast<uint32_t>(list.blocks.size());
+        std::string changed;
+        for (HitList::Entry& entry : list.entries)
+            entry.link = HitList::put(changed, block, hooks.afterCapture(list.text(entry.link)));
+        list.blocks.push_back(std::move(changed));
+    }
+    shareRepeatedCodes(list, e.automatic, together);
+    e.automatic = {};
 }
 
 // Zero-width characters and the soft hyphen, which posts slip into keywords and links to get
@@ -1047,10 +1087,10 @@ VisibleText dropInvisible(std::u32string_view text) {
 }
 
 // Positions of hits found in the visible text, as offsets of the capture.
-void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
+void restorePositions(HitList& hits, const VisibleText& visible) {
     if (visible.origin.empty()) return;
-    for (LinkHit& h : hits)
-        h.position = visible.origin[h.position];
+    for (HitList::Entry& e : hits.entries)
+        e.position = visible.origin[e.position];
 }
 
 MatchBudget::Duration allowanceFor(std::u32string_view text, const ExtractHooks& hooks) {
@@ -1070,20 +1110,24 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
-    auto hits = extract(text, rules, hooks, budget, plan);
-    restorePositions(hits, visible);
+    Extracted hits = extract(text, rules, hooks, budget, plan);
+    finish(hits, hooks, false);
+    restorePositions(hits.list, visible);
     if (status) status->budgetExceeded = budget.exceeded();
-    return hits;
+    return hits.list.release(false);
 }
 
 namespace {
 
 // sortHits, with its work shared out among `threads` threads.
-void sortHits(std::vector<LinkHit>& hits, size_t threads) {
-    const auto less = [](const LinkHit& a, const LinkHit& b) {
-        return std::tie(a.position, a.link, a.code, a.remark, a.ruleName) <
-               std::tie(b.position, b.link, b.code, b.remark, b.ruleName);
+void sortHits(HitList& list, size_t threads) {
+    // The texts' bytes compare as their code points do.
+    const auto key = [&](const HitList::Entry& e) {
+        return std::tuple(e.position, list.bytes(e.link), list.bytes(e.code), list.bytes(e.remark),
+                          std::u32string_view(list.ruleNames[e.rule]));
     };
+    const auto less = [&](const HitList::Entry& a, const HitList::Entry& b) { return key(a) < key(b); };
+    std::vector<HitList::Entry>& hits = list.entries;
     if (std::is_sorted(hits.begin(), hits.end(), less)) return;
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
     // while sorting. The order is by numbers alone first; hits are compared only within a run of
@@ -1119,7 +1163,7 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
         cuts.push_back(at);
     }
     cuts.push_back(order.size());
-    std::vector<LinkHit> sorted(hits.size());
+    std::vector<HitList::Entry> sorted(hits.size());
     std::vector<std::function<void()>> jobs;
     for (size_t t = 0; t + 1 < cuts.size(); ++t)
         jobs.push_back([&, from = cuts[t], to = cuts[t + 1]] {
@@ -1134,7 +1178,7 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
                 run = end;
             }
             for (size_t i = from; i < to; ++i)
-                sorted[i] = std::move(hits[order[i].second]);
+                sorted[i] = hits[order[i].second];
         });
     runSideBySide(jobs, threads);
     hits = std::move(sorted);
@@ -1142,13 +1186,9 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
 
 } // namespace
 
-void sortHits(std::vector<LinkHit>& hits) {
-    sortHits(hits, 1);
-}
-
-CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
-                                 const ExtractHooks& hooks) {
-    CompositeResult out;
+CompositeList getCompositeList(std::u32string_view capture, const std::vector<LinkRule>& rules,
+                               const ExtractHooks& hooks) {
+    CompositeList out;
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
     ScanPlan plan{hooks.sideBySide && sideBySide(text.size()), allowanceFor(text, hooks), std::nullopt};
@@ -1205,11 +1245,20 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
     for (RuleLinks& r : compiled)
         for (const RuleLinks* s : scanned)
             if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
-    out.hits = extract(text, compiled, hooks, budget, plan);
-    restorePositions(out.hits, visible);
+    Extracted hits = extract(text, compiled, hooks, budget, plan);
+    compiled = {};
+    finish(hits, hooks, plan.together);
+    restorePositions(hits.list, visible);
     out.budgetExceeded = budget.exceeded();
-    sortHits(out.hits, plan.together ? sideBySideThreads() : 1);
+    sortHits(hits.list, plan.together ? sideBySideThreads() : 1);
+    out.hits = std::move(hits.list);
     return out;
+}
+
+CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
+                                 const ExtractHooks& hooks) {
+    CompositeList list = getCompositeList(capture, rules, hooks);
+    return {list.hits.release(hooks.sideBySide), std::move(list.skippedRules), list.budgetExceeded};
 }
 
 } // namespace links
