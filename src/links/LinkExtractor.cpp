@@ -238,16 +238,16 @@ public:
     /// `together`: the sorts of a large capture's links may run side by side.
     LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
-        l.byStart = std::move(spans);
-        std::sort(l.byStart.begin(), l.byStart.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-        l.byEnd = l.byStart;
-        l.slots = l.byStart;
+        // Sorted by start first: the order the sort by end leaves links that end together in.
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        l.byEnd = spans;
+        l.slots = std::move(spans);
         // Two sorts of the same links, side by side on a large capture.
         const auto sortByEnd = [&l] {
             std::sort(l.byEnd.begin(), l.byEnd.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
         };
         std::optional<std::thread> aside;
-        if (together && l.byStart.size() >= 4096)
+        if (together && l.byEnd.size() >= 4096)
             aside.emplace(sortByEnd);
         else
             sortByEnd();
@@ -286,16 +286,15 @@ public:
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        const std::vector<Span>& byStart = links_->byStart;
-        const size_t i = partitionFrom(byStart, nextHint_, [&](const Span& s) { return s.start < at; });
-        return i == byStart.size() ? otherwise : std::min(byStart[i].start, otherwise);
+        const std::vector<Span>& slots = links_->slots; // ordered by start
+        const size_t i = partitionFrom(slots, nextHint_, [&](const Span& s) { return s.start < at; });
+        return i == slots.size() ? otherwise : std::min(slots[i].start, otherwise);
     }
 
 private:
     static bool before(const Span& a, const Span& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); }
 
     struct Links {
-        std::vector<Span> byStart;
         std::vector<Span> byEnd;
         std::vector<Span> slots; // by start, then end; no two alike
         std::vector<size_t> previous;
@@ -387,7 +386,7 @@ public:
     ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view capture, std::u32string_view context,
                 const LinkMap& links, size_t n)
         : matches_(&matches), capture_(capture), context_(context), links_(&links), n_(n),
-          chosen_(std::make_shared<std::vector<std::optional<const CodeMatch*>>>()) {}
+          chosen_(std::make_shared<std::vector<const CodeMatch*>>()) {}
 
     /// A copy that looks links up in `links` (a copy of the map this one uses).
     ValueFinder onLinks(const LinkMap& links) const {
@@ -424,11 +423,11 @@ private:
     // every link is decided once.
     const CodeMatch* chosen(const Span& link) const { return chosenSlot(links_->slot(link)); }
     const CodeMatch* chosenSlot(size_t slot) const {
-        std::vector<std::optional<const CodeMatch*>>& chosen = *chosen_;
-        if (chosen.empty()) chosen.resize(links_->slots());
-        if (chosen[slot]) return *chosen[slot];
+        std::vector<const CodeMatch*>& chosen = *chosen_;
+        if (chosen.empty()) chosen.resize(links_->slots(), undecided());
+        if (chosen[slot] != undecided()) return chosen[slot];
         chain_.assign(1, slot);
-        for (size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone && !chosen[prev];
+        for (size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone && chosen[prev] == undecided();
              prev = links_->previousSlot(prev))
             chain_.push_back(prev);
         for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
@@ -437,12 +436,17 @@ private:
             if (const size_t prev = links_->previousSlot(*it); prev != LinkMap::kNone) {
                 const Span& before = links_->span(prev);
                 from = std::max(from, before.end);
-                const CodeMatch* owned = *chosen[prev];
+                const CodeMatch* owned = chosen[prev];
                 if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
             }
             chosen[*it] = choose(current, nullptr, from);
         }
-        return *chosen[slot];
+        return chosen[slot];
+    }
+    // What a slot holds until it is decided: no match of the text.
+    static const CodeMatch* undecided() {
+        static const CodeMatch none{};
+        return &none;
     }
 
     size_t beforeFrom(size_t start) const {
@@ -518,9 +522,9 @@ private:
     std::u32string_view context_;
     const LinkMap* links_;
     size_t n_;
-    // Per link slot, once decided (nullptr: nothing taken); sized at the first use. Shared by
-    // copies, which only read it once decideAll() has run.
-    std::shared_ptr<std::vector<std::optional<const CodeMatch*>>> chosen_;
+    // Per link slot, once decided (nullptr: nothing taken; undecided() before); sized at the
+    // first use. Shared by copies, which only read it once decideAll() has run.
+    std::shared_ptr<std::vector<const CodeMatch*>> chosen_;
     mutable std::vector<size_t> chain_; // slots being decided, reused
     mutable size_t beforeHint_ = 0, afterHint_ = 0;
 };
@@ -867,8 +871,10 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
     const std::u32string_view codeText = foldFullWidth(context, folded);
     CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
     const PostTables tables(codeText, spans);
-    ruleLinks = {}; // what a large capture holds while its hits are made is kept small
-    spans = {};
+    // What a large capture holds while its hits are made is kept small (`= {}` would keep the
+    // storage).
+    ruleLinks = std::vector<Span>();
+    spans = std::vector<Span>();
     static const std::vector<CodeMatch> none;
     std::vector<const std::u32string*> keywordTexts;
     for (const RuleLinks& r : rules) {
@@ -1058,7 +1064,7 @@ void finish(Extracted& e, const ExtractHooks& hooks, bool together) {
         list.blocks.push_back(std::move(changed));
     }
     shareRepeatedCodes(list, e.automatic, together);
-    e.automatic = {};
+    e.automatic = std::vector<char>();
 }
 
 // Zero-width characters and the soft hyphen, which posts slip into keywords and links to get
@@ -1246,7 +1252,7 @@ CompositeList getCompositeList(std::u32string_view capture, const std::vector<Li
         for (const RuleLinks* s : scanned)
             if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
     Extracted hits = extract(text, compiled, hooks, budget, plan);
-    compiled = {};
+    compiled = std::vector<RuleLinks>(); // their links are in the hits now
     finish(hits, hooks, plan.together);
     restorePositions(hits.list, visible);
     out.budgetExceeded = budget.exceeded();
