@@ -231,6 +231,24 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
     return hint;
 }
 
+// Sorts by `less`, a strict order under which only equal values tie, so the result is the one
+// sorted vector whatever the way. A capture's lists come as a few ascending runs (a rule's links,
+// then the next rule's), which are merged: far quicker than sorting them afresh.
+template <class T, class Less> void sortRuns(std::vector<T>& v, Less less) {
+    std::vector<size_t> runs{0};
+    for (size_t i = 1; i < v.size(); ++i)
+        if (less(v[i], v[i - 1])) runs.push_back(i);
+    runs.push_back(v.size());
+    if (runs.size() > 65) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    const auto at = [&](size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(runs[std::min(k, runs.size() - 1)]); };
+    for (size_t width = 1; width + 1 < runs.size(); width *= 2)
+        for (size_t r = 0; r + width + 1 < runs.size(); r += 2 * width)
+            std::inplace_merge(at(r), at(r + width), at(r + 2 * width), less);
+}
+
 // Every link of the capture, as spans ordered two ways, to bound the windows of each link.
 // Copies share the links, each with look-up hints of its own, so each thread uses its own copy.
 class LinkMap {
@@ -238,20 +256,20 @@ public:
     /// `together`: the sorts of a large capture's links may run side by side.
     LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
-        // Sorted by start first: the order the sort by end leaves links that end together in.
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         l.byEnd = spans;
         l.slots = std::move(spans);
-        // Two sorts of the same links, side by side on a large capture.
+        // Two sorts of the same links, side by side on a large capture. Links that end together
+        // are ordered by start, so previous() gives the one that starts last, whatever order
+        // the links came in.
         const auto sortByEnd = [&l] {
-            std::sort(l.byEnd.begin(), l.byEnd.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+            sortRuns(l.byEnd, [](const Span& a, const Span& b) { return std::pair(a.end, a.start) < std::pair(b.end, b.start); });
         };
         std::optional<std::thread> aside;
         if (together && l.byEnd.size() >= 4096)
             aside.emplace(sortByEnd);
         else
             sortByEnd();
-        std::sort(l.slots.begin(), l.slots.end(), before);
+        sortRuns(l.slots, before);
         l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
         if (aside) aside->join();
         // previous() of every slot's start in one pass, as the starts only grow.
@@ -303,17 +321,8 @@ private:
     mutable size_t slotHint_ = 0, previousHint_ = 0, nextHint_ = 0;
 };
 
-// The stretches of the context any window of a rule's link can reach: around each link, and
-// around the link before it, whose choice decides what the link may take. Far wider than the
-// windows, so where a scan starts never changes a match that a window sees.
-std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap& links, size_t size) {
-    constexpr size_t reach = 1000;
-    std::vector<Span> regions;
-    for (const Span& link : ruleLinks) {
-        size_t from = link.start;
-        if (const auto prev = links.previous(link.start)) from = std::min(from, prev->start);
-        regions.push_back({from > reach ? from - reach : 0, std::min(size, link.end + reach)});
-    }
+// Regions sorted by start, joined where they overlap or lie less than `reach` apart.
+std::vector<Span> joinRegions(std::vector<Span> regions, size_t reach) {
     std::sort(regions.begin(), regions.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
     std::vector<Span> merged;
     for (const Span& r : regions) {
@@ -323,6 +332,40 @@ std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap&
             merged.push_back(r);
     }
     return merged;
+}
+
+// The stretches of the context any window of a rule's link can reach: around each link, and
+// around the link before it, whose choice decides what the link may take. Far wider than the
+// windows, so where a scan starts never changes a match that a window sees. The regions of each
+// rule's links are joined apart, side by side when `together`, then joined with each other:
+// joining in steps gives what joining all at once would.
+std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap& links, size_t size, bool together) {
+    constexpr size_t reach = 1000;
+    std::vector<size_t> runs{0}; // each rule's links come in order of start
+    for (size_t i = 1; i < ruleLinks.size(); ++i)
+        if (ruleLinks[i].start < ruleLinks[i - 1].start) runs.push_back(i);
+    runs.push_back(ruleLinks.size());
+    std::vector<std::vector<Span>> joined(runs.size() - 1);
+    std::vector<std::function<void()>> jobs;
+    for (size_t k = 0; k + 1 < runs.size(); ++k)
+        jobs.push_back([&, k] {
+            const LinkMap map = links;
+            std::vector<Span> regions;
+            regions.reserve(runs[k + 1] - runs[k]);
+            for (size_t i = runs[k]; i < runs[k + 1]; ++i) {
+                const Span& link = ruleLinks[i];
+                size_t from = link.start;
+                if (const auto prev = map.previous(link.start)) from = std::min(from, prev->start);
+                regions.push_back({from > reach ? from - reach : 0, std::min(size, link.end + reach)});
+            }
+            joined[k] = joinRegions(std::move(regions), reach);
+        });
+    runSideBySide(jobs, together ? sideBySideThreads() : 1);
+    if (joined.size() == 1) return std::move(joined[0]);
+    std::vector<Span> all;
+    for (const std::vector<Span>& j : joined)
+        all.insert(all.end(), j.begin(), j.end());
+    return joinRegions(std::move(all), reach);
 }
 
 // The scans of the context, one per keyword text, shared by every rule of a capture.
@@ -869,7 +912,7 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
     // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
     std::u32string folded;
     const std::u32string_view codeText = foldFullWidth(context, folded);
-    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
+    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size(), plan.together), budget);
     const PostTables tables(codeText, spans);
     // What a large capture holds while its hits are made is kept small (`= {}` would keep the
     // storage).
@@ -1142,24 +1185,9 @@ void sortHits(HitList& list, size_t threads) {
     using Place = std::pair<size_t, size_t>;
     std::vector<Place> order;
     order.reserve(hits.size());
-    std::vector<size_t> ascending{0}; // where each ascending run of positions starts
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (i > 0 && hits[i].position < hits[i - 1].position) ascending.push_back(i);
+    for (size_t i = 0; i < hits.size(); ++i)
         order.emplace_back(hits[i].position, i);
-    }
-    ascending.push_back(hits.size());
-    // The hits of a capture come rule by rule, each rule's in order: a few runs, merged.
-    if (ascending.size() <= 65) {
-        for (size_t width = 1; width + 1 < ascending.size(); width *= 2)
-            for (size_t r = 0; r + width + 1 < ascending.size(); r += 2 * width) {
-                const auto at = [&](size_t k) {
-                    return order.begin() + static_cast<std::ptrdiff_t>(ascending[std::min(k, ascending.size() - 1)]);
-                };
-                std::inplace_merge(at(r), at(r + width), at(r + 2 * width));
-            }
-    } else {
-        std::sort(order.begin(), order.end());
-    }
+    sortRuns(order, std::less<Place>());
     // Runs of one position put in order, and the hits moved, a stretch per thread.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
