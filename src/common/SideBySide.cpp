@@ -8,9 +8,9 @@
 namespace common {
 
 size_t sideBySideThreads() {
-    // Asked once: it reads the system's processor list. Beyond eight, the memory bus and the
-    // one thread that writes the result are what the work waits on.
-    static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // Asked once: it reads the system's processor list. Sixteen at most: each thread holds
+    // buffers of its own, and beyond that the memory bus is what the work waits on.
+    static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
     return threads;
 }
 

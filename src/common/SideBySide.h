@@ -8,7 +8,7 @@
 
 namespace common {
 
-/// The threads work is shared out among: the processors, at most eight.
+/// The threads work is shared out among: the processors, at most sixteen.
 size_t sideBySideThreads();
 
 /// Runs every job once on up to `threads` threads, this one among them; what a job throws is
