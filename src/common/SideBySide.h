@@ -15,4 +15,20 @@ size_t sideBySideThreads();
 /// thrown here once all are done.
 void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t threads);
 
+/// Brings in the memory pages of [from, from + bytes) side by side, where the system allows it
+/// (elsewhere nothing happens). A fresh large allocation otherwise takes its page faults one at a
+/// time, on the one thread that first writes it.
+void bringInPages(void* from, size_t bytes);
+
+/// c.resize(n), the new part's pages brought in side by side first when it is large.
+template <class Container> void resizeSideBySide(Container& c, size_t n) {
+    using Element = typename Container::value_type;
+    constexpr size_t kLarge = size_t{8} << 20;
+    if (n > c.size() && (n - c.size()) * sizeof(Element) >= kLarge) {
+        c.reserve(n);
+        bringInPages(c.data() + c.size(), (n - c.size()) * sizeof(Element));
+    }
+    c.resize(n);
+}
+
 } // namespace common

@@ -1012,7 +1012,7 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
         hit.remark += lineRemark(context, f.start, f.length, rule.remarks, map);
         return hit;
     };
-    list.entries.resize(total);
+    common::resizeSideBySide(list.entries, total);
     out.automatic.resize(total);
     for (const RuleFinders& p : perRule)
         std::fill_n(out.automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
@@ -1197,7 +1197,8 @@ void sortHits(HitList& list, size_t threads) {
         cuts.push_back(at);
     }
     cuts.push_back(order.size());
-    std::vector<HitList::Entry> sorted(hits.size());
+    std::vector<HitList::Entry> sorted;
+    common::resizeSideBySide(sorted, hits.size());
     std::vector<std::function<void()>> jobs;
     for (size_t t = 0; t + 1 < cuts.size(); ++t)
         jobs.push_back([&, from = cuts[t], to = cuts[t + 1]] {

@@ -1,5 +1,6 @@
 #include "store/FileHelpers.h"
 
+#include "common/SideBySide.h"
 #include "common/Utf.h"
 
 #include <uchardet/uchardet.h>
@@ -399,7 +400,7 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::s
     const auto size = std::filesystem::file_size(path, ec);
     if (ec && folder()) return false;
     if (!ec && size > 0) {
-        bytes.resize(static_cast<size_t>(size));
+        common::resizeSideBySide(bytes, static_cast<size_t>(size));
         in.read(bytes.data(), static_cast<std::streamsize>(size));
         bytes.resize(static_cast<size_t>(in.gcount()));
     } else {
