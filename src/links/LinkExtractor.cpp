@@ -438,10 +438,47 @@ public:
         copy.chain_.clear();
         return copy;
     }
-    /// Decides 自动 for every link now, left to right: the copies asked after change nothing then.
-    void decideAll() const {
-        for (size_t slot = 0; slot < links_->slots(); ++slot)
-            chosenSlot(slot);
+    /// Decides 自动 for every link now, on up to `threads` threads: the copies asked after change
+    /// nothing then.
+    void decideAll(size_t threads) const {
+        const size_t slots = links_->slots();
+        std::vector<const CodeMatch*>& chosen = *chosen_;
+        if (chosen.empty()) chosen.resize(slots, undecided());
+        if (threads < 2 || slots < 4096) {
+            for (size_t slot = 0; slot < slots; ++slot)
+                chosenSlot(slot);
+            return;
+        }
+        // A link's choice depends on its previous link's choice alone. Each stretch of links is
+        // decided on a thread of its own, a previous link in an earlier stretch taken as having
+        // taken nothing; then, stretch by stretch, a link whose previous link's choice turned out
+        // otherwise is decided again, and so on along the links after it while their choices
+        // change. Mostly that is a link or two at the start of a stretch.
+        std::vector<size_t> cuts;
+        for (size_t t = 0; t <= threads; ++t)
+            cuts.push_back(slots * t / threads);
+        std::vector<std::function<void()>> jobs;
+        for (size_t t = 0; t < threads; ++t)
+            jobs.push_back([&, t] {
+                const LinkMap map = *links_;
+                const ValueFinder own = onLinks(map);
+                for (size_t slot = cuts[t]; slot < cuts[t + 1]; ++slot) {
+                    const size_t prev = map.previousSlot(slot);
+                    chosen[slot] = own.decide(slot, prev == LinkMap::kNone || prev < cuts[t] ? nullptr : chosen[prev]);
+                }
+            });
+        runSideBySide(jobs, threads);
+        std::vector<char> changed(slots, 0);
+        for (size_t t = 1; t < threads; ++t)
+            for (size_t slot = cuts[t]; slot < cuts[t + 1]; ++slot) {
+                const size_t prev = links_->previousSlot(slot);
+                if (prev == LinkMap::kNone || !(prev < cuts[t] ? chosen[prev] != nullptr : changed[prev])) continue;
+                const CodeMatch* now = decide(slot, chosen[prev]);
+                if (now != chosen[slot]) {
+                    chosen[slot] = now;
+                    changed[slot] = 1;
+                }
+            }
     }
 
     // 链接前: the match nearest before the link, after the previous link.
@@ -474,17 +511,22 @@ private:
              prev = links_->previousSlot(prev))
             chain_.push_back(prev);
         for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-            const Span& current = links_->span(*it);
-            size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
-            if (const size_t prev = links_->previousSlot(*it); prev != LinkMap::kNone) {
-                const Span& before = links_->span(prev);
-                from = std::max(from, before.end);
-                const CodeMatch* owned = chosen[prev];
-                if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
-            }
-            chosen[*it] = choose(current, nullptr, from);
+            const size_t prev = links_->previousSlot(*it);
+            chosen[*it] = decide(*it, prev == LinkMap::kNone ? nullptr : chosen[prev]);
         }
         return chosen[slot];
+    }
+    // The choice of a link, given what its previous link chose (nullptr when it has none).
+    const CodeMatch* decide(size_t slot, const CodeMatch* previousChoice) const {
+        const Span& current = links_->span(slot);
+        size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
+        if (const size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone) {
+            const Span& before = links_->span(prev);
+            from = std::max(from, before.end);
+            if (previousChoice && previousChoice->keyword >= before.end)
+                from = std::max(from, previousChoice->valueEnd);
+        }
+        return choose(current, nullptr, from);
     }
     // What a slot holds until it is decided: no match of the text.
     static const CodeMatch* undecided() {
@@ -1069,10 +1111,11 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
             if (p.rule->rule.rule->pwLocat == 0) decide(p.password);
         }
         std::vector<std::function<void()>> decisions;
+        const size_t each = std::max<size_t>(1, threads / (deciding.size() + 1));
         for (const ValueFinder* f : deciding)
-            decisions.push_back([f, &links] {
+            decisions.push_back([f, &links, each] {
                 const LinkMap map = links;
-                f->onLinks(map).decideAll();
+                f->onLinks(map).decideAll(each);
             });
         // Meanwhile, with the map itself, the tables and the shared passwords.
         decisions.push_back([&] {
