@@ -1111,7 +1111,7 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
             if (p.rule->rule.rule->pwLocat == 0) decide(p.password);
         }
         std::vector<std::function<void()>> decisions;
-        const size_t each = std::max<size_t>(1, threads / (deciding.size() + 1));
+        const size_t each = std::max<size_t>(2, threads / (deciding.size() + 1));
         for (const ValueFinder* f : deciding)
             decisions.push_back([f, &links, each] {
                 const LinkMap map = links;
