@@ -2,6 +2,7 @@
 // Sharing work out among a few threads, for the large inputs whose work splits into parts that
 // do not depend on each other.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -29,6 +30,54 @@ template <class Container> void resizeSideBySide(Container& c, size_t n) {
         bringInPages(c.data() + c.size(), (n - c.size()) * sizeof(Element));
     }
     c.resize(n);
+}
+
+/// Sorts by `less`, a strict order under which only equal values tie, so the result is the one
+/// sorted vector whatever the way, on up to `threads` threads. A list that comes as a few
+/// ascending runs (a capture's lists come rule by rule) has its runs merged; any other is sorted
+/// in stretches side by side first. Pairs of runs are merged side by side, a round at a time.
+template <class T, class Less> void sortSideBySide(std::vector<T>& v, Less less, size_t threads) {
+    std::vector<size_t> runs{0};
+    for (size_t i = 1; i < v.size(); ++i)
+        if (less(v[i], v[i - 1])) runs.push_back(i);
+    runs.push_back(v.size());
+    if (runs.size() > 65) {
+        if (threads < 2 || v.size() < 65536) {
+            std::sort(v.begin(), v.end(), less);
+            return;
+        }
+        runs.clear();
+        for (size_t t = 0; t <= threads; ++t)
+            runs.push_back(v.size() * t / threads);
+        std::vector<std::function<void()>> jobs;
+        for (size_t t = 0; t < threads; ++t)
+            jobs.push_back([&, t] {
+                std::sort(v.begin() + static_cast<std::ptrdiff_t>(runs[t]),
+                          v.begin() + static_cast<std::ptrdiff_t>(runs[t + 1]), less);
+            });
+        runSideBySide(jobs, threads);
+    }
+    if (runs.size() <= 2) return;
+    std::vector<T> other;
+    resizeSideBySide(other, v.size());
+    std::vector<T>* from = &v;
+    std::vector<T>* to = &other;
+    while (runs.size() > 2) {
+        std::vector<size_t> merged{0};
+        std::vector<std::function<void()>> jobs;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t a = runs[r], b = runs[r + 1], c = r + 2 < runs.size() ? runs[r + 2] : b;
+            jobs.push_back([=, &less] {
+                const auto at = [&](std::vector<T>* w, size_t i) { return w->begin() + static_cast<std::ptrdiff_t>(i); };
+                std::merge(at(from, a), at(from, b), at(from, b), at(from, c), at(to, a), less);
+            });
+            merged.push_back(c);
+        }
+        runSideBySide(jobs, threads);
+        runs = std::move(merged);
+        std::swap(from, to);
+    }
+    if (from != &v) v.swap(other);
 }
 
 } // namespace common

@@ -231,24 +231,6 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
     return hint;
 }
 
-// Sorts by `less`, a strict order under which only equal values tie, so the result is the one
-// sorted vector whatever the way. A capture's lists come as a few ascending runs (a rule's links,
-// then the next rule's), which are merged: far quicker than sorting them afresh.
-template <class T, class Less> void sortRuns(std::vector<T>& v, Less less) {
-    std::vector<size_t> runs{0};
-    for (size_t i = 1; i < v.size(); ++i)
-        if (less(v[i], v[i - 1])) runs.push_back(i);
-    runs.push_back(v.size());
-    if (runs.size() > 65) {
-        std::sort(v.begin(), v.end(), less);
-        return;
-    }
-    const auto at = [&](size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(runs[std::min(k, runs.size() - 1)]); };
-    for (size_t width = 1; width + 1 < runs.size(); width *= 2)
-        for (size_t r = 0; r + width + 1 < runs.size(); r += 2 * width)
-            std::inplace_merge(at(r), at(r + width), at(r + 2 * width), less);
-}
-
 // Every link of the capture, as spans ordered two ways, to bound the windows of each link.
 // Copies share the links, each with look-up hints of its own, so each thread uses its own copy.
 class LinkMap {
@@ -261,15 +243,19 @@ public:
         // Two sorts of the same links, side by side on a large capture. Links that end together
         // are ordered by start, so previous() gives the one that starts last, whatever order
         // the links came in.
-        const auto sortByEnd = [&l] {
-            sortRuns(l.byEnd, [](const Span& a, const Span& b) { return std::pair(a.end, a.start) < std::pair(b.end, b.start); });
+        const size_t threads = together ? sideBySideThreads() : 1;
+        const auto sortByEnd = [&l, threads] {
+            const auto endFirst = [](const Span& a, const Span& b) {
+                return std::pair(a.end, a.start) < std::pair(b.end, b.start);
+            };
+            common::sortSideBySide(l.byEnd, endFirst, threads);
         };
         std::optional<std::thread> aside;
         if (together && l.byEnd.size() >= 4096)
             aside.emplace(sortByEnd);
         else
             sortByEnd();
-        sortRuns(l.slots, before);
+        common::sortSideBySide(l.slots, before, threads);
         l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
         if (aside) aside->join();
         // previous() of every slot's start in one pass, as the starts only grow.
@@ -912,14 +898,8 @@ void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool 
             giving.push_back({hashes[i], i});
         }
     }
-    const auto sortWanting = [&] { std::sort(wanting.begin(), wanting.end()); };
-    const auto sortGiving = [&] { std::sort(giving.begin(), giving.end()); };
-    if (together) {
-        runSideBySide({sortWanting, sortGiving}, 2);
-    } else {
-        sortWanting();
-        sortGiving();
-    }
+    common::sortSideBySide(wanting, std::less<Keyed>(), threads);
+    common::sortSideBySide(giving, std::less<Keyed>(), threads);
     // Stretches of the wanting list that start at a run of their own.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
@@ -1255,7 +1235,7 @@ void sortHits(HitList& list, size_t threads) {
     order.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
         order.emplace_back(hits[i].position, i);
-    sortRuns(order, std::less<Place>());
+    common::sortSideBySide(order, std::less<Place>(), threads);
     // Runs of one position put in order, and the hits moved, a stretch per thread.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
