@@ -23,12 +23,17 @@
 #include "text/TextCleanup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace batch {
 namespace {
@@ -317,26 +322,60 @@ public:
         constexpr size_t kBlock = 1024;
         const size_t threads = hits.size() >= 4 * kBlock ? common::sideBySideThreads() : 1;
         if (out_.encoding() == "UTF-8" && threads > 1) {
-            // Many rows are made into bytes side by side, a block per thread, and written in
-            // order a round of blocks at a time: a round is all that is held in bytes.
+            // Many rows are made into bytes side by side, a block per job, while this thread
+            // writes the blocks out in order as each is done. The makers keep at most a few
+            // blocks per thread ahead of the writing: that is all that is held in bytes.
             constexpr size_t kRows = 8 * kBlock;
-            for (size_t round = 0; round < hits.size(); round += threads * kRows) {
-                const size_t end = std::min(hits.size(), round + threads * kRows);
-                std::vector<std::string> blocks((end - round + kRows - 1) / kRows);
-                const auto make = [&](size_t b) {
+            const size_t count = (hits.size() + kRows - 1) / kRows;
+            const size_t ahead = 4 * threads;
+            std::vector<std::string> blocks(count);
+            std::vector<char> done(count, 0);
+            size_t written = 0;
+            std::exception_ptr failure;
+            std::mutex lock;
+            std::condition_variable changed;
+            std::atomic<size_t> next{0};
+            const auto make = [&] {
+                for (size_t b = next++; b < count; b = next++) {
+                    {
+                        std::unique_lock held(lock);
+                        changed.wait(held, [&] { return b < written + ahead || failure; });
+                    }
                     std::u32string chunk;
-                    const size_t from = round + b * kRows, to = std::min(end, from + kRows);
-                    for (size_t i = from; i < to; ++i)
+                    for (size_t i = b * kRows, to = std::min(hits.size(), i + kRows); i < to; ++i)
                         append(chunk, next_ + i + 1, record(i), file);
-                    blocks[b] = out_.utf8Bytes(chunk);
-                };
-                std::vector<std::function<void()>> jobs;
-                for (size_t b = 0; b < blocks.size(); ++b)
-                    jobs.push_back([&make, b] { make(b); });
-                common::runSideBySide(jobs, threads);
-                for (const std::string& block : blocks)
-                    out_.bytes(block);
+                    std::string bytes = out_.utf8Bytes(chunk);
+                    {
+                        const std::lock_guard held(lock);
+                        blocks[b] = std::move(bytes);
+                        done[b] = 1;
+                    }
+                    changed.notify_all();
+                }
+            };
+            std::thread makers([&] {
+                try {
+                    common::runSideBySide(std::vector<std::function<void()>>(threads, make), threads);
+                } catch (...) {
+                    const std::lock_guard held(lock);
+                    failure = std::current_exception();
+                }
+                changed.notify_all();
+            });
+            for (size_t b = 0; b < count; ++b) {
+                std::string block;
+                {
+                    std::unique_lock held(lock);
+                    changed.wait(held, [&] { return done[b] || failure; });
+                    if (!done[b]) break;
+                    block = std::move(blocks[b]);
+                    written = b + 1;
+                }
+                changed.notify_all();
+                out_.bytes(block);
             }
+            makers.join();
+            if (failure) std::rethrow_exception(failure);
             next_ += hits.size();
         } else {
             std::u32string chunk;
