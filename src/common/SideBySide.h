@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace common {
@@ -15,6 +16,31 @@ size_t sideBySideThreads();
 /// Runs every job once on up to `threads` threads, this one among them; what a job throws is
 /// thrown here once all are done.
 void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t threads);
+
+/// Whether any character of the text is one `is` holds for: a block at a time, without a branch
+/// inside a block (`is` should have none either), so the compiler makes each block a few vector
+/// steps; a large text in stretches side by side.
+template <class Is> bool anyOfSideBySide(std::u32string_view text, Is is) {
+    const auto anyIn = [&](size_t from, size_t to) {
+        constexpr size_t kBlock = 1024;
+        for (size_t at = from; at < to; at += kBlock) {
+            bool any = false;
+            for (size_t i = at, end = std::min(to, at + kBlock); i < end; ++i)
+                any |= is(text[i]);
+            if (any) return true;
+        }
+        return false;
+    };
+    constexpr size_t kStretched = size_t{1} << 20;
+    const size_t threads = text.size() >= kStretched ? sideBySideThreads() : 1;
+    if (threads < 2) return anyIn(0, text.size());
+    std::vector<char> found(threads, 0);
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back([&, t] { found[t] = anyIn(text.size() * t / threads, text.size() * (t + 1) / threads); });
+    runSideBySide(jobs, threads);
+    return std::find(found.begin(), found.end(), 1) != found.end();
+}
 
 /// Brings in the memory pages of [from, from + bytes) side by side, where the system allows it
 /// (elsewhere nothing happens). A fresh large allocation otherwise takes its page faults one at a

@@ -600,31 +600,6 @@ private:
     mutable size_t beforeHint_ = 0, afterHint_ = 0;
 };
 
-// Whether any character of the text is one `is` holds for: a block at a time, without a branch
-// inside a block (`is` has none either), so the compiler makes each block a few vector steps;
-// a large text in stretches side by side.
-template <class Is> bool anyOf(std::u32string_view text, Is is) {
-    const auto anyIn = [&](size_t from, size_t to) {
-        constexpr size_t kBlock = 1024;
-        for (size_t at = from; at < to; at += kBlock) {
-            bool any = false;
-            for (size_t i = at, end = std::min(to, at + kBlock); i < end; ++i)
-                any |= is(text[i]);
-            if (any) return true;
-        }
-        return false;
-    };
-    constexpr size_t kStretched = size_t{1} << 20;
-    const size_t threads = text.size() >= kStretched ? sideBySideThreads() : 1;
-    if (threads < 2) return anyIn(0, text.size());
-    std::vector<char> found(threads, 0);
-    std::vector<std::function<void()>> jobs;
-    for (size_t t = 0; t < threads; ++t)
-        jobs.push_back([&, t] { found[t] = anyIn(text.size() * t / threads, text.size() * (t + 1) / threads); });
-    runSideBySide(jobs, threads);
-    return std::find(found.begin(), found.end(), 1) != found.end();
-}
-
 bool isFullWidthAlnum(char32_t c) {
     return (c - 0xFF10u <= 0xFF19u - 0xFF10u) | (c - 0xFF21u <= 0xFF3Au - 0xFF21u) | (c - 0xFF41u <= 0xFF5Au - 0xFF41u);
 }
@@ -632,7 +607,7 @@ bool isFullWidthAlnum(char32_t c) {
 // Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay;
 // `out` holds the folded text when there was any to fold.
 std::u32string_view foldFullWidth(std::u32string_view text, std::u32string& out) {
-    if (!anyOf(text, isFullWidthAlnum)) return text;
+    if (!common::anyOfSideBySide(text, isFullWidthAlnum)) return text;
     out = text;
     for (char32_t& c : out)
         if (isFullWidthAlnum(c)) c -= 0xFEE0;
@@ -1172,7 +1147,7 @@ struct VisibleText {
 
 VisibleText dropInvisible(std::u32string_view text) {
     VisibleText out;
-    if (!anyOf(text, isInvisible)) return out;
+    if (!common::anyOfSideBySide(text, isInvisible)) return out;
     out.text.reserve(text.size());
     out.origin.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

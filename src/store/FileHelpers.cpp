@@ -54,8 +54,8 @@ bool isUtf8Name(std::string_view encoding) {
 /// The text with every CR LF and lone CR turned into a line feed, in its own storage (a decoded
 /// file is the largest thing a run holds, so it is never held twice), then handed back.
 std::u32string normaliseLineBreaks(std::u32string& text) {
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return c == U'\r'; })) return std::move(text);
     const size_t first = text.find(U'\r');
-    if (first == std::u32string::npos) return std::move(text);
     size_t out = first;
     for (size_t i = first; i < text.size(); ++i) {
         if (text[i] == U'\r') {
