@@ -88,15 +88,36 @@ template <class T, class Less> void sortSideBySide(std::vector<T>& v, Less less,
     resizeSideBySide(other, v.size());
     std::vector<T>* from = &v;
     std::vector<T>* to = &other;
+    // Each merge of a pair is cut into pieces of the output too, so that the last rounds, a pair
+    // or two as large as the list, are shared out as well: a piece's first places are found by
+    // the count of each run's values that come before them.
+    const size_t piece = std::max<size_t>(size_t{1} << 16, v.size() / (2 * std::max<size_t>(threads, 1)));
     while (runs.size() > 2) {
         std::vector<size_t> merged{0};
         std::vector<std::function<void()>> jobs;
         for (size_t r = 0; r + 1 < runs.size(); r += 2) {
             const size_t a = runs[r], b = runs[r + 1], c = r + 2 < runs.size() ? runs[r + 2] : b;
-            jobs.push_back([=, &less] {
-                const auto at = [&](std::vector<T>* w, size_t i) { return w->begin() + static_cast<std::ptrdiff_t>(i); };
-                std::merge(at(from, a), at(from, b), at(from, b), at(from, c), at(to, a), less);
-            });
+            for (size_t k0 = 0; k0 < c - a; k0 += piece)
+                jobs.push_back([=, &less] {
+                    const T* first = from->data() + a;
+                    const T* second = from->data() + b;
+                    const size_t na = b - a, nb = c - b;
+                    // How many of the first run's values are among the merge's first k.
+                    const auto taken = [&](size_t k) {
+                        size_t lo = k > nb ? k - nb : 0, hi = std::min(k, na);
+                        while (lo < hi) {
+                            const size_t i = lo + (hi - lo) / 2;
+                            if (less(second[k - i - 1], first[i]))
+                                hi = i;
+                            else
+                                lo = i + 1;
+                        }
+                        return lo;
+                    };
+                    const size_t k1 = std::min(c - a, k0 + piece);
+                    const size_t i0 = taken(k0), i1 = taken(k1);
+                    std::merge(first + i0, first + i1, second + (k0 - i0), second + (k1 - i1), to->data() + a + k0, less);
+                });
             merged.push_back(c);
         }
         runSideBySide(jobs, threads);
