@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -236,10 +237,10 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
 class LinkMap {
 public:
     /// `together`: the sorts of a large capture's links may run side by side.
-    LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
+    LinkMap(const std::vector<Span>& spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
         l.byEnd = spans;
-        l.slots = std::move(spans);
+        l.slots = spans;
         // Two sorts of the same links, side by side on a large capture. Links that end together
         // are ordered by start, so previous() gives the one that starts last, whatever order
         // the links came in.
@@ -325,7 +326,7 @@ std::vector<Span> joinRegions(std::vector<Span> regions, size_t reach) {
 // windows, so where a scan starts never changes a match that a window sees. The regions of each
 // rule's links are joined apart, side by side when `together`, then joined with each other:
 // joining in steps gives what joining all at once would.
-std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap& links, size_t size, bool together) {
+std::vector<Span> codeRegions(std::span<const Span> ruleLinks, const LinkMap& links, size_t size, bool together) {
     constexpr size_t reach = 1000;
     std::vector<size_t> runs{0}; // each rule's links come in order of start
     for (size_t i = 1; i < ruleLinks.size(); ++i)
@@ -866,6 +867,8 @@ void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool 
             if (!hits.isEmpty(hits.entries[i].code) || automatic[i]) hashes[i] = hashOf(hits.bytes(hits.entries[i].link));
     });
     std::vector<Keyed> wanting, giving;
+    wanting.reserve(hits.size()); // only what is used is ever touched
+    giving.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i) {
         if (hits.isEmpty(hits.entries[i].code)) {
             if (automatic[i]) wanting.push_back({hashes[i], i});
@@ -916,15 +919,13 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
     for (const RuleLinks& r : rules)
         found += r.found.size();
     if (found == 0) return out;
-    std::vector<Span> ruleLinks;
-    ruleLinks.reserve(found);
-    for (const RuleLinks& r : rules)
-        for (const Found& f : r.found)
-            ruleLinks.push_back({f.start, f.start + f.length});
+    // The rules' links, rule by rule, then the text's other links.
     if (!plan.others) plan.others = otherLinks(text, &budget);
     std::vector<Span> spans;
-    spans.reserve(ruleLinks.size() + plan.others->size());
-    spans = ruleLinks;
+    spans.reserve(found + plan.others->size());
+    for (const RuleLinks& r : rules)
+        for (const Found& f : r.found)
+            spans.push_back({f.start, f.start + f.length});
     spans.insert(spans.end(), plan.others->begin(), plan.others->end());
     plan.others.reset();
     const LinkMap links(spans, plan.together);
@@ -934,11 +935,11 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
     // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
     std::u32string folded;
     const std::u32string_view codeText = foldFullWidth(context, folded);
-    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size(), plan.together), budget);
+    CodeIndex index(codeText, codeRegions(std::span(spans).first(found), links, codeText.size(), plan.together),
+                    budget);
     const PostTables tables(codeText, spans);
     // What a large capture holds while its hits are made is kept small (`= {}` would keep the
     // storage).
-    ruleLinks = std::vector<Span>();
     spans = std::vector<Span>();
     static const std::vector<CodeMatch> none;
     std::vector<const std::u32string*> keywordTexts;
