@@ -19,7 +19,8 @@ void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t thread
 
 /// Whether any character of the text is one `is` holds for: a block at a time, without a branch
 /// inside a block (`is` should have none either), so the compiler makes each block a few vector
-/// steps; a large text in stretches side by side.
+/// steps; a large text in stretches side by side. Pass a lambda, which is inlined, rather than
+/// a function's address, which is not.
 template <class Is> bool anyOfSideBySide(std::u32string_view text, Is is) {
     const auto anyIn = [&](size_t from, size_t to) {
         constexpr size_t kBlock = 1024;

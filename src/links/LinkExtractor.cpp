@@ -608,7 +608,7 @@ bool isFullWidthAlnum(char32_t c) {
 // Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay;
 // `out` holds the folded text when there was any to fold.
 std::u32string_view foldFullWidth(std::u32string_view text, std::u32string& out) {
-    if (!common::anyOfSideBySide(text, isFullWidthAlnum)) return text;
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return isFullWidthAlnum(c); })) return text;
     out = text;
     for (char32_t& c : out)
         if (isFullWidthAlnum(c)) c -= 0xFEE0;
@@ -1148,7 +1148,7 @@ struct VisibleText {
 
 VisibleText dropInvisible(std::u32string_view text) {
     VisibleText out;
-    if (!common::anyOfSideBySide(text, isInvisible)) return out;
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return isInvisible(c); })) return out;
     out.text.reserve(text.size());
     out.origin.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
