@@ -59,6 +59,21 @@ template <class Container> void resizeSideBySide(Container& c, size_t n) {
     c.resize(n);
 }
 
+/// A copy of the list, made in stretches side by side when it is large.
+template <class T> std::vector<T> copySideBySide(const std::vector<T>& from, size_t threads) {
+    std::vector<T> out;
+    resizeSideBySide(out, from.size());
+    if (from.size() * sizeof(T) < (size_t{8} << 20)) threads = 1;
+    std::vector<std::function<void()>> jobs;
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back([&, t] {
+            const auto at = [&](size_t k) { return static_cast<std::ptrdiff_t>(from.size() * k / threads); };
+            std::copy(from.begin() + at(t), from.begin() + at(t + 1), out.begin() + at(t));
+        });
+    runSideBySide(jobs, threads);
+    return out;
+}
+
 /// Sorts by `less`, a strict order under which only equal values tie, so the result is the one
 /// sorted vector whatever the way, on up to `threads` threads. A list that comes as a few
 /// ascending runs (a capture's lists come rule by rule) has its runs merged; any other is sorted

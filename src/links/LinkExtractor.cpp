@@ -18,7 +18,6 @@
 #include <memory>
 #include <span>
 #include <optional>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -239,26 +238,16 @@ public:
     /// `together`: the sorts of a large capture's links may run side by side.
     LinkMap(const std::vector<Span>& spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
-        l.byEnd = spans;
-        l.slots = spans;
-        // Two sorts of the same links, side by side on a large capture. Links that end together
-        // are ordered by start, so previous() gives the one that starts last, whatever order
-        // the links came in.
         const size_t threads = together ? sideBySideThreads() : 1;
-        const auto sortByEnd = [&l, threads] {
-            const auto endFirst = [](const Span& a, const Span& b) {
-                return std::pair(a.end, a.start) < std::pair(b.end, b.start);
-            };
-            common::sortSideBySide(l.byEnd, endFirst, threads);
-        };
-        std::optional<std::thread> aside;
-        if (together && l.byEnd.size() >= 4096)
-            aside.emplace(sortByEnd);
-        else
-            sortByEnd();
+        l.slots = common::copySideBySide(spans, threads);
         common::sortSideBySide(l.slots, before, threads);
         l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
-        if (aside) aside->join();
+        // The distinct links again, by end: links that end together are ordered by start, so
+        // previous() gives the one that starts last, whatever order the links came in.
+        l.byEnd = common::copySideBySide(l.slots, threads);
+        common::sortSideBySide(
+            l.byEnd, [](const Span& a, const Span& b) { return std::pair(a.end, a.start) < std::pair(b.end, b.start); },
+            threads);
         // previous() of every slot's start in one pass, as the starts only grow.
         l.previous.assign(l.slots.size(), kNone);
         size_t ended = 0, last = kNone;
