@@ -1278,16 +1278,21 @@ CompositeList getCompositeList(std::u32string_view capture, const std::vector<Li
         merges.emplace_back(nullptr, &stretched.back());
     }
     runScans(scans, plan.together, budget, plan.allowance);
-    for (const auto& [rule, scan] : merges) {
-        std::vector<Found> found = scan->merge(0, budget);
-        if (rule) {
-            rule->found = std::move(found);
-            continue;
-        }
-        plan.others.emplace();
-        for (const Found& f : found)
-            plan.others->push_back({f.start, f.start + f.length});
-    }
+    // The stretches' steps joined, each scan's side by side with the others'.
+    std::vector<std::function<void(MatchBudget&)>> joins;
+    for (const auto& [rule, scan] : merges)
+        joins.push_back([&plan, rule, scan](MatchBudget& b) {
+            std::vector<Found> found = scan->merge(0, b);
+            if (rule) {
+                rule->found = std::move(found);
+                return;
+            }
+            std::vector<Span>& others = plan.others.emplace();
+            others.reserve(found.size());
+            for (const Found& f : found)
+                others.push_back({f.start, f.start + f.length});
+        });
+    runScans(joins, plan.together, budget, plan.allowance);
     scans.clear(); // the stretches' steps are not held while the hits are made
     stretched.clear();
     for (RuleLinks& r : compiled)
