@@ -11,52 +11,61 @@ namespace {
 // included, so nothing is replaced), with 0xF8 and six continuation bytes above 0x1FFFFF.
 // Leads grow with the value, so bytes compare as the code points do.
 void encode(std::string& out, std::u32string_view text) {
+    size_t need = 0;
+    for (const char32_t c : text)
+        need += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : c < 0x200000 ? 4 : 7;
+    const size_t at = out.size();
+    out.resize(at + need); // grows as appending does
+    auto* p = reinterpret_cast<unsigned char*>(out.data() + at);
     for (const char32_t c : text) {
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            *p++ = static_cast<unsigned char>(c);
         } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else if (c < 0x200000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF8);
+            *p++ = 0xF8;
             for (int shift = 30; shift >= 0; shift -= 6)
-                out += static_cast<char>(0x80 | ((c >> shift) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | ((c >> shift) & 0x3F));
         }
     }
 }
 
 std::u32string decode(std::string_view bytes) {
-    std::u32string out;
-    out.reserve(bytes.size());
+    size_t count = 0; // a character per byte that continues none
+    for (const char b : bytes)
+        count += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    std::u32string out(count, U'\0');
+    char32_t* p = out.data();
     for (size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         const auto more = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i + k]) & 0x3F); };
         if (lead < 0x80) {
-            out += lead;
+            *p++ = lead;
             i += 1;
         } else if (lead < 0xE0) {
-            out += (static_cast<char32_t>(lead & 0x1F) << 6) | more(1);
+            *p++ = (static_cast<char32_t>(lead & 0x1F) << 6) | more(1);
             i += 2;
         } else if (lead < 0xF0) {
-            out += (static_cast<char32_t>(lead & 0x0F) << 12) | (more(1) << 6) | more(2);
+            *p++ = (static_cast<char32_t>(lead & 0x0F) << 12) | (more(1) << 6) | more(2);
             i += 3;
         } else if (lead < 0xF8) {
-            out += (static_cast<char32_t>(lead & 0x07) << 18) | (more(1) << 12) | (more(2) << 6) | more(3);
+            *p++ = (static_cast<char32_t>(lead & 0x07) << 18) | (more(1) << 12) | (more(2) << 6) | more(3);
             i += 4;
         } else {
             char32_t c = 0;
             for (size_t k = 1; k <= 6; ++k)
                 c = (c << 6) | more(k);
-            out += c;
+            *p++ = c;
             i += 7;
         }
     }
