@@ -16,7 +16,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <span>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -236,12 +235,14 @@ template <class T, class Below> size_t partitionFrom(const std::vector<T>& v, si
 class LinkMap {
 public:
     /// `together`: the sorts of a large capture's links may run side by side.
-    LinkMap(const std::vector<Span>& spans, bool together) : links_(std::make_shared<Links>()) {
+    LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
         const size_t threads = together ? sideBySideThreads() : 1;
-        l.slots = common::copySideBySide(spans, threads);
+        l.slots = std::move(spans);
         common::sortSideBySide(l.slots, before, threads);
         l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
+        // A link found by a rule is mostly found again as one of the text's other links.
+        if (l.slots.capacity() > l.slots.size() + l.slots.size() / 4) l.slots = common::copySideBySide(l.slots, threads);
         // The distinct links again, by end: links that end together are ordered by start, so
         // previous() gives the one that starts last, whatever order the links came in.
         l.byEnd = common::copySideBySide(l.slots, threads);
@@ -264,6 +265,7 @@ public:
     /// Distinct links, numbered 0 to slots() - 1 by start, then end, for what callers keep per link.
     static constexpr size_t kNone = static_cast<size_t>(-1);
     size_t slots() const { return links_->slots.size(); }
+    const std::vector<Span>& distinct() const { return links_->slots; }
     size_t slot(const Span& link) const {
         return partitionFrom(links_->slots, slotHint_, [&](const Span& s) { return before(s, link); });
     }
@@ -315,24 +317,20 @@ std::vector<Span> joinRegions(std::vector<Span> regions, size_t reach) {
 // windows, so where a scan starts never changes a match that a window sees. The regions of each
 // rule's links are joined apart, side by side when `together`, then joined with each other:
 // joining in steps gives what joining all at once would.
-std::vector<Span> codeRegions(std::span<const Span> ruleLinks, const LinkMap& links, size_t size, bool together) {
+std::vector<Span> codeRegions(const std::vector<const std::vector<Found>*>& rules, const LinkMap& links, size_t size,
+                              bool together) {
     constexpr size_t reach = 1000;
-    std::vector<size_t> runs{0}; // each rule's links come in order of start
-    for (size_t i = 1; i < ruleLinks.size(); ++i)
-        if (ruleLinks[i].start < ruleLinks[i - 1].start) runs.push_back(i);
-    runs.push_back(ruleLinks.size());
-    std::vector<std::vector<Span>> joined(runs.size() - 1);
+    std::vector<std::vector<Span>> joined(rules.size());
     std::vector<std::function<void()>> jobs;
-    for (size_t k = 0; k + 1 < runs.size(); ++k)
+    for (size_t k = 0; k < rules.size(); ++k)
         jobs.push_back([&, k] {
             const LinkMap map = links;
             std::vector<Span> regions;
-            regions.reserve(runs[k + 1] - runs[k]);
-            for (size_t i = runs[k]; i < runs[k + 1]; ++i) {
-                const Span& link = ruleLinks[i];
+            regions.reserve(rules[k]->size());
+            for (const Found& link : *rules[k]) {
                 size_t from = link.start;
                 if (const auto prev = map.previous(link.start)) from = std::min(from, prev->start);
-                regions.push_back({from > reach ? from - reach : 0, std::min(size, link.end + reach)});
+                regions.push_back({from > reach ? from - reach : 0, std::min(size, link.start + link.length + reach)});
             }
             joined[k] = joinRegions(std::move(regions), reach);
         });
@@ -917,19 +915,18 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
             spans.push_back({f.start, f.start + f.length});
     spans.insert(spans.end(), plan.others->begin(), plan.others->end());
     plan.others.reset();
-    const LinkMap links(spans, plan.together);
+    const LinkMap links(std::move(spans), plan.together);
     // Without a filter the context is the text itself: a large capture is not copied for nothing.
     const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
     const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
     // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
     std::u32string folded;
     const std::u32string_view codeText = foldFullWidth(context, folded);
-    CodeIndex index(codeText, codeRegions(std::span(spans).first(found), links, codeText.size(), plan.together),
-                    budget);
-    const PostTables tables(codeText, spans);
-    // What a large capture holds while its hits are made is kept small (`= {}` would keep the
-    // storage).
-    spans = std::vector<Span>();
+    std::vector<const std::vector<Found>*> ruleLinks;
+    for (const RuleLinks& r : rules)
+        ruleLinks.push_back(&r.found);
+    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size(), plan.together), budget);
+    const PostTables tables(codeText, links.distinct());
     static const std::vector<CodeMatch> none;
     std::vector<const std::u32string*> keywordTexts;
     for (const RuleLinks& r : rules) {
