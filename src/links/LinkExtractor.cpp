@@ -881,6 +881,20 @@ void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool 
     runSideBySide(jobs, threads);
 }
 
+// The order of hits: by position, then link, code, remark and rule name (the texts' bytes compare
+// as their code points do).
+struct HitOrder {
+    const HitList& list;
+    auto key(const HitList::Entry& e) const {
+        return std::tuple(list.bytes(e.link), list.bytes(e.code), list.bytes(e.remark),
+                          std::u32string_view(list.ruleNames[e.rule]));
+    }
+    bool operator()(const HitList::Entry& a, const HitList::Entry& b) const {
+        if (a.position != b.position) return a.position < b.position;
+        return key(a) < key(b);
+    }
+};
+
 // How a capture's scans are run: side by side or not, with each scan's own allowance then, and the
 // text's other links when they were scanned for beside the rules' links.
 struct ScanPlan {
@@ -1023,22 +1037,20 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
     };
     common::resizeSideBySide(list.entries, total);
     out.automatic.resize(total);
-    for (const RuleFinders& p : perRule)
-        std::fill_n(out.automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
-                    p.rule->rule.rule->excLocat == 0);
-    // The entry of the hit of a rule's link, its texts into the block of the thread asking.
+    // The entry `at` of the hit of a rule's link, its texts into the block of the thread asking.
     const auto add = [&](size_t rule, size_t i, const ValueFinder& code, const ValueFinder& password,
-                         const LinkMap& map, uint32_t block) {
+                         const LinkMap& map, uint32_t block, size_t at) {
         const RuleFinders& p = perRule[rule];
-        list.entries[p.first + i] = HitList::entryOf(hitOf(*p.rule, p.rule->found[i], code, password, map),
-                                                     static_cast<uint32_t>(rule), list.blocks[block], block);
+        list.entries[at] = HitList::entryOf(hitOf(*p.rule, p.rule->found[i], code, password, map),
+                                            static_cast<uint32_t>(rule), list.blocks[block], block);
+        out.automatic[at] = p.rule->rule.rule->excLocat == 0;
     };
     const size_t threads = plan.together ? sideBySideThreads() : 1;
     if (threads < 2 || total < 4096) {
         list.blocks.resize(1);
         for (size_t r = 0; r < perRule.size(); ++r)
             for (size_t i = 0; i < perRule[r].rule->found.size(); ++i)
-                add(r, i, *perRule[r].code, *perRule[r].password, links, 0);
+                add(r, i, *perRule[r].code, *perRule[r].password, links, 0, perRule[r].first + i);
     } else {
         // What the finders, the tables and the shared passwords would work out on the way is
         // worked out first; the hits are then shared out in equal stretches, each thread asking
@@ -1069,11 +1081,33 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
         });
         runSideBySide(decisions, threads);
         // A stretch is the links that start in a stretch of the text, of every rule; each thread
-        // writes its hits' texts to a block of its own.
+        // writes its hits' texts to a block of its own, and its hits to a stretch of the list of
+        // their own, which it puts in order: the list is then in order as a whole.
         list.blocks.resize(threads);
+        const auto startBefore = [](size_t at) {
+            return [at](const Found& f) { return f.start < at; };
+        };
+        // Per stretch and rule, the rule's links that start in the stretch.
+        std::vector<std::vector<std::pair<size_t, size_t>>> bounds(threads);
+        std::vector<size_t> firsts{0};
+        for (size_t t = 0; t < threads; ++t) {
+            size_t count = 0;
+            for (const RuleFinders& p : perRule) {
+                const std::vector<Found>& found = p.rule->found;
+                const auto firstFrom = [&](size_t at) {
+                    return static_cast<size_t>(std::partition_point(found.begin(), found.end(), startBefore(at)) -
+                                               found.begin());
+                };
+                const size_t a = firstFrom(text.size() * t / threads);
+                const size_t b = t + 1 == threads ? found.size() : firstFrom(text.size() * (t + 1) / threads);
+                bounds[t].emplace_back(a, b);
+                count += b - a;
+            }
+            firsts.push_back(firsts.back() + count);
+        }
         std::vector<std::function<void()>> stretches;
         for (size_t t = 0; t < threads; ++t) {
-            stretches.push_back([&, t, from = text.size() * t / threads, to = text.size() * (t + 1) / threads] {
+            stretches.push_back([&, t] {
                 const LinkMap map = links;
                 std::vector<std::pair<const ValueFinder*, ValueFinder>> own;
                 const auto mine = [&](const ValueFinder* f) -> const ValueFinder& {
@@ -1082,21 +1116,28 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
                     return own.emplace_back(f, f->onLinks(map)).second;
                 };
                 own.reserve(2 * perRule.size());
-                const auto startBefore = [](size_t at) {
-                    return [at](const Found& f) { return f.start < at; };
-                };
+                size_t at = firsts[t];
                 for (size_t r = 0; r < perRule.size(); ++r) {
                     const RuleFinders& p = perRule[r];
-                    const std::vector<Found>& found = p.rule->found;
-                    const size_t a = static_cast<size_t>(
-                        std::partition_point(found.begin(), found.end(), startBefore(from)) - found.begin());
-                    const size_t b = t + 1 == threads ? found.size()
-                                                      : static_cast<size_t>(std::partition_point(
-                                                                                found.begin(), found.end(), startBefore(to)) -
-                                                                            found.begin());
-                    for (size_t i = a; i < b; ++i)
-                        add(r, i, mine(p.code), mine(p.password), map, static_cast<uint32_t>(t));
+                    for (size_t i = bounds[t][r].first; i < bounds[t][r].second; ++i)
+                        add(r, i, mine(p.code), mine(p.password), map, static_cast<uint32_t>(t), at++);
                 }
+                // In order together with the flags of 自动, which go with the hits.
+                std::vector<size_t> order(firsts[t + 1] - firsts[t]);
+                for (size_t k = 0; k < order.size(); ++k)
+                    order[k] = firsts[t] + k;
+                const HitOrder less{list};
+                std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                    return less(list.entries[a], list.entries[b]);
+                });
+                std::vector<HitList::Entry> entries(order.size());
+                std::vector<char> automatic(order.size());
+                for (size_t k = 0; k < order.size(); ++k) {
+                    entries[k] = list.entries[order[k]];
+                    automatic[k] = out.automatic[order[k]];
+                }
+                std::copy(entries.begin(), entries.end(), list.entries.begin() + static_cast<std::ptrdiff_t>(firsts[t]));
+                std::copy(automatic.begin(), automatic.end(), out.automatic.begin() + static_cast<std::ptrdiff_t>(firsts[t]));
             });
         }
         runSideBySide(stretches, threads);
@@ -1180,12 +1221,7 @@ namespace {
 
 // sortHits, with its work shared out among `threads` threads.
 void sortHits(HitList& list, size_t threads) {
-    // The texts' bytes compare as their code points do.
-    const auto key = [&](const HitList::Entry& e) {
-        return std::tuple(e.position, list.bytes(e.link), list.bytes(e.code), list.bytes(e.remark),
-                          std::u32string_view(list.ruleNames[e.rule]));
-    };
-    const auto less = [&](const HitList::Entry& a, const HitList::Entry& b) { return key(a) < key(b); };
+    const HitOrder less{list};
     std::vector<HitList::Entry>& hits = list.entries;
     if (std::is_sorted(hits.begin(), hits.end(), less)) return;
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
