@@ -1223,7 +1223,17 @@ namespace {
 void sortHits(HitList& list, size_t threads) {
     const HitOrder less{list};
     std::vector<HitList::Entry>& hits = list.entries;
-    if (std::is_sorted(hits.begin(), hits.end(), less)) return;
+    // Looked at in stretches side by side, each with the first of the next stretch.
+    std::vector<char> inOrder(threads, 1);
+    std::vector<std::function<void()>> looks;
+    for (size_t t = 0; t < threads; ++t)
+        looks.push_back([&, t] {
+            const size_t from = hits.size() * t / threads, to = std::min(hits.size(), hits.size() * (t + 1) / threads + 1);
+            inOrder[t] = std::is_sorted(hits.begin() + static_cast<std::ptrdiff_t>(from),
+                                        hits.begin() + static_cast<std::ptrdiff_t>(std::max(from, to)), less);
+        });
+    runSideBySide(looks, threads);
+    if (std::find(inOrder.begin(), inOrder.end(), 0) == inOrder.end()) return;
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
     // while sorting. The order is by numbers alone first; hits are compared only within a run of
     // one position (a link two rules found). Hits that compare equal are equal, so their order
