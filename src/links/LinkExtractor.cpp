@@ -841,30 +841,39 @@ void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool 
         lacking = hits.isEmpty(hits.entries[i].code) && automatic[i];
     if (!lacking) return;
     const std::hash<std::string_view> hashOf;
-    std::vector<size_t> hashes(hits.size());
     const size_t threads = together ? sideBySideThreads() : 1;
-    const auto stretches = [&](auto each) {
-        std::vector<std::function<void()>> jobs;
-        for (size_t t = 0; t < threads; ++t)
-            jobs.push_back([&, t] { each(hits.size() * t / threads, hits.size() * (t + 1) / threads); });
-        runSideBySide(jobs, threads);
-    };
-    stretches([&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (!hits.isEmpty(hits.entries[i].code) || automatic[i]) hashes[i] = hashOf(hits.bytes(hits.entries[i].link));
-    });
-    std::vector<Keyed> wanting, giving;
-    wanting.reserve(hits.size()); // only what is used is ever touched
-    giving.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (hits.isEmpty(hits.entries[i].code)) {
-            if (automatic[i]) wanting.push_back({hashes[i], i});
-        } else {
-            giving.push_back({hashes[i], i});
+    // Each stretch's lists made and sorted on a thread of their own, then joined: the joined
+    // lists are runs, which the sort merges.
+    std::vector<std::vector<Keyed>> wants(threads), gives(threads);
+    std::vector<std::function<void()>> lists;
+    for (size_t t = 0; t < threads; ++t)
+        lists.push_back([&, t] {
+            for (size_t i = hits.size() * t / threads, to = hits.size() * (t + 1) / threads; i < to; ++i) {
+                const HitList::Entry& e = hits.entries[i];
+                if (!hits.isEmpty(e.code))
+                    gives[t].push_back({hashOf(hits.bytes(e.link)), i});
+                else if (automatic[i])
+                    wants[t].push_back({hashOf(hits.bytes(e.link)), i});
+            }
+            std::sort(wants[t].begin(), wants[t].end());
+            std::sort(gives[t].begin(), gives[t].end());
+        });
+    runSideBySide(lists, threads);
+    const auto joined = [&](std::vector<std::vector<Keyed>>& parts) {
+        std::vector<Keyed> all;
+        size_t size = 0;
+        for (const auto& part : parts)
+            size += part.size();
+        all.reserve(size);
+        for (auto& part : parts) {
+            all.insert(all.end(), part.begin(), part.end());
+            part = std::vector<Keyed>();
         }
-    }
-    common::sortSideBySide(wanting, std::less<Keyed>(), threads);
-    common::sortSideBySide(giving, std::less<Keyed>(), threads);
+        common::sortSideBySide(all, std::less<Keyed>(), threads);
+        return all;
+    };
+    const std::vector<Keyed> wanting = joined(wants);
+    const std::vector<Keyed> giving = joined(gives);
     // Stretches of the wanting list that start at a run of their own.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
