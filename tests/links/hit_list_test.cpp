@@ -26,22 +26,25 @@ const std::vector<std::u32string> kTexts = {
     std::u32string{U'a', char32_t{0}, U'b'},
 };
 
-TEST(HitList, TextsComeBackAsTheyWentIn) {
-    HitList list;
+// Every text of kTexts put into one block of `list`, in order.
+std::vector<HitList::Text> putAll(HitList& list) {
     list.blocks.resize(1);
     std::vector<HitList::Text> put;
     for (const std::u32string& t : kTexts)
         put.push_back(HitList::put(list.blocks[0], 0, t));
+    return put;
+}
+
+TEST(HitList, TextsComeBackAsTheyWentIn) {
+    HitList list;
+    const std::vector<HitList::Text> put = putAll(list);
     for (size_t i = 0; i < kTexts.size(); ++i)
         EXPECT_EQ(list.text(put[i]), kTexts[i]) << i;
 }
 
 TEST(HitList, TextsCompareAsTheirCodePoints) {
     HitList list;
-    list.blocks.resize(1);
-    std::vector<HitList::Text> put;
-    for (const std::u32string& t : kTexts)
-        put.push_back(HitList::put(list.blocks[0], 0, t));
+    const std::vector<HitList::Text> put = putAll(list);
     for (size_t i = 0; i < kTexts.size(); ++i)
         for (size_t j = 0; j < kTexts.size(); ++j)
             EXPECT_EQ(list.bytes(put[i]) < list.bytes(put[j]), kTexts[i] < kTexts[j]) << i << " " << j;
