@@ -23,12 +23,17 @@
 #include "text/TextCleanup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace batch {
 namespace {
@@ -297,74 +302,92 @@ public:
         return true;
     }
 
-    /// The rows of one capture's hits, written a block at a time as each hit is given up, so that
-    /// neither the rows nor their text are ever held whole; false (and nothing written) when the
-    /// encoding cannot hold them.
-    bool hits(std::vector<links::LinkHit>& hits, std::u32string_view file) {
+    /// The rows of one capture's hits, written a block at a time, so that the rows' text is
+    /// never held whole; false (and nothing written) when the encoding cannot hold them.
+    bool hits(links::HitList& hits, std::u32string_view file) {
+        const auto record = [&](size_t i) {
+            const links::HitList::Entry& e = hits.entries[i];
+            return links::LinkRecord{hits.text(e.link), hits.text(e.code), hits.text(e.remark),
+                                     hits.ruleNames[e.rule]};
+        };
         if (out_.encoding() != "UTF-8") {
             std::u32string all(file);
-            for (const links::LinkHit& h : hits)
-                all += h.link + h.code + h.remark + h.ruleName;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                const links::LinkRecord r = record(i);
+                all += r.link + r.code + r.remark + r.type;
+            }
             if (publicMethods::encodeText(all, out_.encoding()).status != publicMethods::WriteResult::Status::Written)
                 return false;
         }
         constexpr size_t kBlock = 1024;
         const size_t threads = hits.size() >= 4 * kBlock ? common::sideBySideThreads() : 1;
         if (out_.encoding() == "UTF-8" && threads > 1) {
-            // Many rows are made into bytes side by side, a block per thread, and written in
-            // order a round of blocks at a time: a round is all that is held in bytes.
+            // Many rows are made into bytes side by side, a block per job, while this thread
+            // writes the blocks out in order as each is done. The makers keep at most a few
+            // blocks per thread ahead of the writing: that is all that is held in bytes.
             constexpr size_t kRows = 8 * kBlock;
-            for (size_t round = 0; round < hits.size(); round += threads * kRows) {
-                const size_t end = std::min(hits.size(), round + threads * kRows);
-                std::vector<std::string> blocks((end - round + kRows - 1) / kRows);
-                const auto make = [&](size_t b) {
-                    std::u32string chunk;
-                    const size_t from = round + b * kRows, to = std::min(end, from + kRows);
-                    // Lent, not taken: threads freeing what other threads made would queue on
-                    // the allocator's locks.
-                    for (size_t i = from; i < to; ++i) {
-                        links::LinkHit& h = hits[i];
-                        links::LinkRecord lent{std::move(h.link), std::move(h.code), std::move(h.remark),
-                                               std::move(h.ruleName)};
-                        append(chunk, next_ + i + 1, lent, file);
-                        h.link = std::move(lent.link);
-                        h.code = std::move(lent.code);
-                        h.remark = std::move(lent.remark);
-                        h.ruleName = std::move(lent.type);
+            const size_t count = (hits.size() + kRows - 1) / kRows;
+            const size_t ahead = 4 * threads;
+            std::vector<std::string> blocks(count);
+            std::vector<char> done(count, 0);
+            size_t written = 0;
+            std::exception_ptr failure;
+            std::mutex lock;
+            std::condition_variable changed;
+            std::atomic<size_t> next{0};
+            const auto make = [&] {
+                for (size_t b = next++; b < count; b = next++) {
+                    {
+                        std::unique_lock held(lock);
+                        changed.wait(held, [&] { return b < written + ahead || failure; });
                     }
-                    blocks[b] = out_.utf8Bytes(chunk);
-                };
-                std::vector<std::function<void()>> jobs;
-                for (size_t b = 0; b < blocks.size(); ++b)
-                    jobs.push_back([&make, b] { make(b); });
-                common::runSideBySide(jobs, threads);
-                for (const std::string& block : blocks)
-                    out_.bytes(block);
+                    std::u32string chunk;
+                    for (size_t i = b * kRows, to = std::min(hits.size(), i + kRows); i < to; ++i)
+                        append(chunk, next_ + i + 1, record(i), file);
+                    std::string bytes = out_.utf8Bytes(chunk);
+                    {
+                        const std::lock_guard held(lock);
+                        blocks[b] = std::move(bytes);
+                        done[b] = 1;
+                    }
+                    changed.notify_all();
+                }
+            };
+            std::thread makers([&] {
+                try {
+                    common::runSideBySide(std::vector<std::function<void()>>(threads, make), threads);
+                } catch (...) {
+                    const std::lock_guard held(lock);
+                    failure = std::current_exception();
+                }
+                changed.notify_all();
+            });
+            for (size_t b = 0; b < count; ++b) {
+                std::string block;
+                {
+                    std::unique_lock held(lock);
+                    changed.wait(held, [&] { return done[b] || failure; });
+                    if (!done[b]) break;
+                    block = std::move(blocks[b]);
+                    written = b + 1;
+                }
+                changed.notify_all();
+                out_.bytes(block);
             }
+            makers.join();
+            if (failure) std::rethrow_exception(failure);
             next_ += hits.size();
-            // Freed side by side, a stretch per thread: the extraction made each stretch of a
-            // large capture's hits on one thread, so no two threads here wait on one arena's lock.
-            std::vector<std::function<void()>> frees;
-            for (size_t t = 0; t < threads; ++t)
-                frees.push_back([&hits, from = hits.size() * t / threads, to = hits.size() * (t + 1) / threads] {
-                    for (size_t i = from; i < to; ++i)
-                        hits[i] = {};
-                });
-            common::runSideBySide(frees, threads);
-            hits.clear();
-            return true;
-        }
-        std::u32string chunk;
-        for (size_t i = 0; i < hits.size(); ++i) {
-            links::LinkHit hit = std::move(hits[i]);
-            append(chunk, ++next_,
-                   {std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file);
-            if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
-                out_.text(chunk);
-                chunk.clear();
+        } else {
+            std::u32string chunk;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                append(chunk, ++next_, record(i), file);
+                if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
+                    out_.text(chunk);
+                    chunk.clear();
+                }
             }
         }
-        hits.clear();
+        hits = {};
         return true;
     }
 
@@ -475,6 +498,7 @@ int runLinks(const Options& o) {
         links::LinkCaptureSteps own = steps;
         // The window's capture in link mode, with the HTML cleanup of a page before extraction.
         own.prepare = [&](std::u32string&& t) { return pageToText(o.html, input, std::move(t)); };
+        own.asList = true;
         // The capture's text is done with when the hits come back: its rows are written from those.
         return links::captureLinks(std::move(text), links::RuleChoice::Composite, *rules, own);
     };
@@ -487,15 +511,15 @@ int runLinks(const Options& o) {
         }
         const std::u32string file = utf::toU32(input.shown);
         if (writer && writer->streams()) {
-            if (!writer->hits(result.hits, file)) {
+            if (!writer->hits(result.list, file)) {
                 unmappable(input, *out);
                 return false;
             }
             return true;
         }
         std::vector<Row> rows;
-        rows.reserve(result.hits.size());
-        for (links::LinkHit& hit : result.hits)
+        rows.reserve(result.list.size());
+        for (links::LinkHit& hit : result.list.release(true))
             rows.push_back(
                 {{std::move(hit.link), std::move(hit.code), std::move(hit.remark), std::move(hit.ruleName)}, file});
         // The encoding check per input, so that the later whole-table write cannot fail on it.

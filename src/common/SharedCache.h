@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace common {
@@ -21,9 +22,14 @@ public:
     /// The value for `key`, made by `make()` the first time. `key` may be anything the hash and
     /// the comparison take (a view of the key, looked up without copying it).
     template <class K, class Make> std::shared_ptr<const Value> get(const K& key, Make make) {
+        {
+            // Found by many threads at once: every capture asks for its patterns.
+            std::shared_lock lock(mutex_);
+            if (auto it = map_.find(key); it != map_.end()) return it->second;
+        }
         // Made under the lock: threads starting together would otherwise all compile the same
         // pattern at once, and making is rare next to finding.
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (auto it = map_.find(key); it != map_.end()) return it->second;
         auto made = std::make_shared<const Value>(make());
         if (map_.size() >= most_) map_.clear();
@@ -32,7 +38,7 @@ public:
 
 private:
     const size_t most_;
-    std::mutex mutex_;
+    std::shared_mutex mutex_;
     std::unordered_map<Key, std::shared_ptr<const Value>, Hash, Equal> map_;
 };
 

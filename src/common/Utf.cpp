@@ -111,7 +111,7 @@ bool decodeInStretches(std::string_view utf8, std::u32string& out) {
     });
     for (size_t k = 0; k < parts; ++k)
         starts[k + 1] += starts[k];
-    out.resize(starts[parts]);
+    common::resizeSideBySide(out, starts[parts]);
     std::vector<char> ok(parts, 1);
     sideBySide(parts, [&](size_t k) {
         char32_t* dst = out.data() + starts[k];

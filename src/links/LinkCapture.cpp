@@ -26,8 +26,11 @@ LinkCapture captureLinks(std::u32string text, RuleChoice choice, const std::vect
         result.budgetExceeded = status.budgetExceeded;
         return result;
     }
-    CompositeResult composite = getCompositeHits(text, rules, steps.hooks);
-    result.hits = std::move(composite.hits);
+    CompositeList composite = getCompositeList(text, rules, steps.hooks);
+    if (steps.asList)
+        result.list = std::move(composite.hits);
+    else
+        result.hits = composite.hits.release(steps.hooks.sideBySide);
     result.skippedRules = std::move(composite.skippedRules);
     result.budgetExceeded = composite.budgetExceeded;
     return result;

@@ -4,6 +4,7 @@
 // (each link through the steps after capture, each context through the noise filter), and what
 // went wrong on the way. Where the rows go is the caller's.
 
+#include "links/HitList.h"
 #include "links/LinkExtractor.h"
 #include "links/LinkRule.h"
 
@@ -21,6 +22,9 @@ struct LinkCaptureSteps {
     std::function<std::u32string(std::u32string&&)> prepare;
     /// The steps after capture on each link, and the noise filter.
     ExtractHooks hooks;
+    /// Several rules' hits come back as LinkCapture::list, which a large capture's hits fit in
+    /// far better than in LinkHits.
+    bool asList = false;
 };
 
 enum class RuleChoice {
@@ -37,6 +41,7 @@ struct LinkCapture {
     };
     Outcome outcome = Outcome::Extracted;
     std::vector<LinkHit> hits;
+    HitList list; // the hits instead, with LinkCaptureSteps::asList and several rules
     std::vector<std::u32string> skippedRules;
     /// Matching ran out of time: some links or codes may be missing.
     bool budgetExceeded = false;

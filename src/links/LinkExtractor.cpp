@@ -4,6 +4,7 @@
 #include "common/SharedCache.h"
 #include "common/constant.h"
 #include "links/CodeSearch.h"
+#include "links/HitList.h"
 #include "links/HostPathPattern.h"
 #include "links/MatchBudget.h"
 #include "links/Patterns.h"
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -237,22 +237,18 @@ public:
     /// `together`: the sorts of a large capture's links may run side by side.
     LinkMap(std::vector<Span> spans, bool together) : links_(std::make_shared<Links>()) {
         Links& l = *links_;
-        l.byStart = std::move(spans);
-        std::sort(l.byStart.begin(), l.byStart.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-        l.byEnd = l.byStart;
-        l.slots = l.byStart;
-        // Two sorts of the same links, side by side on a large capture.
-        const auto sortByEnd = [&l] {
-            std::sort(l.byEnd.begin(), l.byEnd.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
-        };
-        std::optional<std::thread> aside;
-        if (together && l.byStart.size() >= 4096)
-            aside.emplace(sortByEnd);
-        else
-            sortByEnd();
-        std::sort(l.slots.begin(), l.slots.end(), before);
+        const size_t threads = together ? sideBySideThreads() : 1;
+        l.slots = std::move(spans);
+        common::sortSideBySide(l.slots, before, threads);
         l.slots.erase(std::unique(l.slots.begin(), l.slots.end()), l.slots.end());
-        if (aside) aside->join();
+        // A link found by a rule is mostly found again as one of the text's other links.
+        if (l.slots.capacity() > l.slots.size() + l.slots.size() / 4) l.slots = common::copySideBySide(l.slots, threads);
+        // The distinct links again, by end: links that end together are ordered by start, so
+        // previous() gives the one that starts last, whatever order the links came in.
+        l.byEnd = common::copySideBySide(l.slots, threads);
+        common::sortSideBySide(
+            l.byEnd, [](const Span& a, const Span& b) { return std::pair(a.end, a.start) < std::pair(b.end, b.start); },
+            threads);
         // previous() of every slot's start in one pass, as the starts only grow.
         l.previous.assign(l.slots.size(), kNone);
         size_t ended = 0, last = kNone;
@@ -269,6 +265,7 @@ public:
     /// Distinct links, numbered 0 to slots() - 1 by start, then end, for what callers keep per link.
     static constexpr size_t kNone = static_cast<size_t>(-1);
     size_t slots() const { return links_->slots.size(); }
+    const std::vector<Span>& distinct() const { return links_->slots; }
     size_t slot(const Span& link) const {
         return partitionFrom(links_->slots, slotHint_, [&](const Span& s) { return before(s, link); });
     }
@@ -285,16 +282,15 @@ public:
     }
     /// The first start of a link at or after `at`, or `otherwise`.
     size_t nextStart(size_t at, size_t otherwise) const {
-        const std::vector<Span>& byStart = links_->byStart;
-        const size_t i = partitionFrom(byStart, nextHint_, [&](const Span& s) { return s.start < at; });
-        return i == byStart.size() ? otherwise : std::min(byStart[i].start, otherwise);
+        const std::vector<Span>& slots = links_->slots; // ordered by start
+        const size_t i = partitionFrom(slots, nextHint_, [&](const Span& s) { return s.start < at; });
+        return i == slots.size() ? otherwise : std::min(slots[i].start, otherwise);
     }
 
 private:
     static bool before(const Span& a, const Span& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); }
 
     struct Links {
-        std::vector<Span> byStart;
         std::vector<Span> byEnd;
         std::vector<Span> slots; // by start, then end; no two alike
         std::vector<size_t> previous;
@@ -303,17 +299,8 @@ private:
     mutable size_t slotHint_ = 0, previousHint_ = 0, nextHint_ = 0;
 };
 
-// The stretches of the context any window of a rule's link can reach: around each link, and
-// around the link before it, whose choice decides what the link may take. Far wider than the
-// windows, so where a scan starts never changes a match that a window sees.
-std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap& links, size_t size) {
-    constexpr size_t reach = 1000;
-    std::vector<Span> regions;
-    for (const Span& link : ruleLinks) {
-        size_t from = link.start;
-        if (const auto prev = links.previous(link.start)) from = std::min(from, prev->start);
-        regions.push_back({from > reach ? from - reach : 0, std::min(size, link.end + reach)});
-    }
+// Regions sorted by start, joined where they overlap or lie less than `reach` apart.
+std::vector<Span> joinRegions(std::vector<Span> regions, size_t reach) {
     std::sort(regions.begin(), regions.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
     std::vector<Span> merged;
     for (const Span& r : regions) {
@@ -323,6 +310,36 @@ std::vector<Span> codeRegions(const std::vector<Span>& ruleLinks, const LinkMap&
             merged.push_back(r);
     }
     return merged;
+}
+
+// The stretches of the context any window of a rule's link can reach: around each link, and
+// around the link before it, whose choice decides what the link may take. Far wider than the
+// windows, so where a scan starts never changes a match that a window sees. The regions of each
+// rule's links are joined apart, side by side when `together`, then joined with each other:
+// joining in steps gives what joining all at once would.
+std::vector<Span> codeRegions(const std::vector<const std::vector<Found>*>& rules, const LinkMap& links, size_t size,
+                              bool together) {
+    constexpr size_t reach = 1000;
+    std::vector<std::vector<Span>> joined(rules.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t k = 0; k < rules.size(); ++k)
+        jobs.push_back([&, k] {
+            const LinkMap map = links;
+            std::vector<Span> regions;
+            regions.reserve(rules[k]->size());
+            for (const Found& link : *rules[k]) {
+                size_t from = link.start;
+                if (const auto prev = map.previous(link.start)) from = std::min(from, prev->start);
+                regions.push_back({from > reach ? from - reach : 0, std::min(size, link.start + link.length + reach)});
+            }
+            joined[k] = joinRegions(std::move(regions), reach);
+        });
+    runSideBySide(jobs, together ? sideBySideThreads() : 1);
+    if (joined.size() == 1) return std::move(joined[0]);
+    std::vector<Span> all;
+    for (const std::vector<Span>& j : joined)
+        all.insert(all.end(), j.begin(), j.end());
+    return joinRegions(std::move(all), reach);
 }
 
 // The scans of the context, one per keyword text, shared by every rule of a capture.
@@ -386,7 +403,7 @@ public:
     ValueFinder(const std::vector<CodeMatch>& matches, std::u32string_view capture, std::u32string_view context,
                 const LinkMap& links, size_t n)
         : matches_(&matches), capture_(capture), context_(context), links_(&links), n_(n),
-          chosen_(std::make_shared<std::vector<std::optional<const CodeMatch*>>>()) {}
+          chosen_(std::make_shared<std::vector<const CodeMatch*>>()) {}
 
     /// A copy that looks links up in `links` (a copy of the map this one uses).
     ValueFinder onLinks(const LinkMap& links) const {
@@ -395,10 +412,47 @@ public:
         copy.chain_.clear();
         return copy;
     }
-    /// Decides 自动 for every link now, left to right: the copies asked after change nothing then.
-    void decideAll() const {
-        for (size_t slot = 0; slot < links_->slots(); ++slot)
-            chosenSlot(slot);
+    /// Decides 自动 for every link now, on up to `threads` threads: the copies asked after change
+    /// nothing then.
+    void decideAll(size_t threads) const {
+        const size_t slots = links_->slots();
+        std::vector<const CodeMatch*>& chosen = *chosen_;
+        if (chosen.empty()) chosen.resize(slots, undecided());
+        if (threads < 2 || slots < 4096) {
+            for (size_t slot = 0; slot < slots; ++slot)
+                chosenSlot(slot);
+            return;
+        }
+        // A link's choice depends on its previous link's choice alone. Each stretch of links is
+        // decided on a thread of its own, a previous link in an earlier stretch taken as having
+        // taken nothing; then, stretch by stretch, a link whose previous link's choice turned out
+        // otherwise is decided again, and so on along the links after it while their choices
+        // change. Mostly that is a link or two at the start of a stretch.
+        std::vector<size_t> cuts;
+        for (size_t t = 0; t <= threads; ++t)
+            cuts.push_back(slots * t / threads);
+        std::vector<std::function<void()>> jobs;
+        for (size_t t = 0; t < threads; ++t)
+            jobs.push_back([&, t] {
+                const LinkMap map = *links_;
+                const ValueFinder own = onLinks(map);
+                for (size_t slot = cuts[t]; slot < cuts[t + 1]; ++slot) {
+                    const size_t prev = map.previousSlot(slot);
+                    chosen[slot] = own.decide(slot, prev == LinkMap::kNone || prev < cuts[t] ? nullptr : chosen[prev]);
+                }
+            });
+        runSideBySide(jobs, threads);
+        std::vector<char> changed(slots, 0);
+        for (size_t t = 1; t < threads; ++t)
+            for (size_t slot = cuts[t]; slot < cuts[t + 1]; ++slot) {
+                const size_t prev = links_->previousSlot(slot);
+                if (prev == LinkMap::kNone || !(prev < cuts[t] ? chosen[prev] != nullptr : changed[prev])) continue;
+                const CodeMatch* now = decide(slot, chosen[prev]);
+                if (now != chosen[slot]) {
+                    chosen[slot] = now;
+                    changed[slot] = 1;
+                }
+            }
     }
 
     // 链接前: the match nearest before the link, after the previous link.
@@ -423,25 +477,35 @@ private:
     // every link is decided once.
     const CodeMatch* chosen(const Span& link) const { return chosenSlot(links_->slot(link)); }
     const CodeMatch* chosenSlot(size_t slot) const {
-        std::vector<std::optional<const CodeMatch*>>& chosen = *chosen_;
-        if (chosen.empty()) chosen.resize(links_->slots());
-        if (chosen[slot]) return *chosen[slot];
+        std::vector<const CodeMatch*>& chosen = *chosen_;
+        if (chosen.empty()) chosen.resize(links_->slots(), undecided());
+        if (chosen[slot] != undecided()) return chosen[slot];
         chain_.assign(1, slot);
-        for (size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone && !chosen[prev];
+        for (size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone && chosen[prev] == undecided();
              prev = links_->previousSlot(prev))
             chain_.push_back(prev);
         for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-            const Span& current = links_->span(*it);
-            size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
-            if (const size_t prev = links_->previousSlot(*it); prev != LinkMap::kNone) {
-                const Span& before = links_->span(prev);
-                from = std::max(from, before.end);
-                const CodeMatch* owned = *chosen[prev];
-                if (owned && owned->keyword >= before.end) from = std::max(from, owned->valueEnd);
-            }
-            chosen[*it] = choose(current, nullptr, from);
+            const size_t prev = links_->previousSlot(*it);
+            chosen[*it] = decide(*it, prev == LinkMap::kNone ? nullptr : chosen[prev]);
         }
-        return *chosen[slot];
+        return chosen[slot];
+    }
+    // The choice of a link, given what its previous link chose (nullptr when it has none).
+    const CodeMatch* decide(size_t slot, const CodeMatch* previousChoice) const {
+        const Span& current = links_->span(slot);
+        size_t from = current.start > n_ ? current.start - n_ : 0; // as beforeFrom()
+        if (const size_t prev = links_->previousSlot(slot); prev != LinkMap::kNone) {
+            const Span& before = links_->span(prev);
+            from = std::max(from, before.end);
+            if (previousChoice && previousChoice->keyword >= before.end)
+                from = std::max(from, previousChoice->valueEnd);
+        }
+        return choose(current, nullptr, from);
+    }
+    // What a slot holds until it is decided: no match of the text.
+    static const CodeMatch* undecided() {
+        static const CodeMatch none{};
+        return &none;
     }
 
     size_t beforeFrom(size_t start) const {
@@ -517,21 +581,21 @@ private:
     std::u32string_view context_;
     const LinkMap* links_;
     size_t n_;
-    // Per link slot, once decided (nullptr: nothing taken); sized at the first use. Shared by
-    // copies, which only read it once decideAll() has run.
-    std::shared_ptr<std::vector<std::optional<const CodeMatch*>>> chosen_;
+    // Per link slot, once decided (nullptr: nothing taken; undecided() before); sized at the
+    // first use. Shared by copies, which only read it once decideAll() has run.
+    std::shared_ptr<std::vector<const CodeMatch*>> chosen_;
     mutable std::vector<size_t> chain_; // slots being decided, reused
     mutable size_t beforeHint_ = 0, afterHint_ = 0;
 };
 
 bool isFullWidthAlnum(char32_t c) {
-    return (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+    return (c - 0xFF10u <= 0xFF19u - 0xFF10u) | (c - 0xFF21u <= 0xFF3Au - 0xFF21u) | (c - 0xFF41u <= 0xFF5Au - 0xFF41u);
 }
 
 // Full-width letters and digits as ASCII ("ｍ３ｘ９" → "m3x9"), one for one, so offsets stay;
 // `out` holds the folded text when there was any to fold.
 std::u32string_view foldFullWidth(std::u32string_view text, std::u32string& out) {
-    if (std::none_of(text.begin(), text.end(), isFullWidthAlnum)) return text;
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return isFullWidthAlnum(c); })) return text;
     out = text;
     for (char32_t& c : out)
         if (isFullWidthAlnum(c)) c -= 0xFEE0;
@@ -723,7 +787,7 @@ struct Keyed {
     bool operator<(const Keyed& o) const { return hash != o.hash ? hash < o.hash : hit < o.hit; }
 };
 
-void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, size_t w, size_t wLast,
+void shareRuns(HitList& hits, const std::vector<Keyed>& wanting, size_t w, size_t wLast,
                const std::vector<Keyed>& giving) {
     size_t g = static_cast<size_t>(
         std::lower_bound(giving.begin(), giving.end(), Keyed{w < wLast ? wanting[w].hash : 0, 0}) - giving.begin());
@@ -741,21 +805,23 @@ void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, si
         done.assign(wEnd - w, 0);
         for (size_t k = w; k < wEnd; ++k) {
             if (done[k - w]) continue;
-            const std::u32string& link = hits[wanting[k].hit].link;
-            const LinkHit* giver = nullptr; // the first that gives the link's code
+            const auto linkOf = [&](size_t hit) { return hits.bytes(hits.entries[hit].link); };
+            const auto codeOf = [&](size_t hit) { return hits.bytes(hits.entries[hit].code); };
+            const std::string_view link = linkOf(wanting[k].hit);
+            const HitList::Entry* giver = nullptr; // the first that gives the link's code
             bool agree = true;
             for (size_t j = g; j < gEnd; ++j) {
-                const LinkHit& other = hits[giving[j].hit];
-                if (other.link != link) continue;
+                const size_t other = giving[j].hit;
+                if (linkOf(other) != link) continue;
                 if (!giver)
-                    giver = &other;
-                else if (other.code != giver->code)
+                    giver = &hits.entries[other];
+                else if (codeOf(other) != hits.bytes(giver->code))
                     agree = false;
             }
             for (size_t m = k; m < wEnd; ++m) {
-                if (done[m - w] || hits[wanting[m].hit].link != link) continue;
+                if (done[m - w] || linkOf(wanting[m].hit) != link) continue;
                 done[m - w] = 1;
-                if (giver && agree) hits[wanting[m].hit].code = giver->code;
+                if (giver && agree) hits.entries[wanting[m].hit].code = giver->code;
             }
         }
         w = wEnd;
@@ -769,39 +835,45 @@ void shareRuns(std::vector<LinkHit>& hits, const std::vector<Keyed>& wanting, si
 // hash: tables keyed by link, reached at random, would miss the cache at every step over a large
 // capture. The lists are sorted by numbers alone; links are compared only within a run of one
 // hash, and runs are shared out among threads when `together`.
-void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& automatic, bool together) {
+void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool together) {
     bool lacking = false;
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
-        lacking = hits[i].code.empty() && automatic[i];
+        lacking = hits.isEmpty(hits.entries[i].code) && automatic[i];
     if (!lacking) return;
-    const std::hash<std::u32string_view> hashOf;
-    std::vector<size_t> hashes(hits.size());
+    const std::hash<std::string_view> hashOf;
     const size_t threads = together ? sideBySideThreads() : 1;
-    const auto stretches = [&](auto each) {
-        std::vector<std::function<void()>> jobs;
-        for (size_t t = 0; t < threads; ++t)
-            jobs.push_back([&, t] { each(hits.size() * t / threads, hits.size() * (t + 1) / threads); });
-        runSideBySide(jobs, threads);
+    // Each stretch's lists made and sorted on a thread of their own, then joined: the joined
+    // lists are runs, which the sort merges.
+    std::vector<std::vector<Keyed>> wants(threads), gives(threads);
+    std::vector<std::function<void()>> lists;
+    for (size_t t = 0; t < threads; ++t)
+        lists.push_back([&, t] {
+            for (size_t i = hits.size() * t / threads, to = hits.size() * (t + 1) / threads; i < to; ++i) {
+                const HitList::Entry& e = hits.entries[i];
+                if (!hits.isEmpty(e.code))
+                    gives[t].push_back({hashOf(hits.bytes(e.link)), i});
+                else if (automatic[i])
+                    wants[t].push_back({hashOf(hits.bytes(e.link)), i});
+            }
+            std::sort(wants[t].begin(), wants[t].end());
+            std::sort(gives[t].begin(), gives[t].end());
+        });
+    runSideBySide(lists, threads);
+    const auto joined = [&](std::vector<std::vector<Keyed>>& parts) {
+        std::vector<Keyed> all;
+        size_t size = 0;
+        for (const auto& part : parts)
+            size += part.size();
+        all.reserve(size);
+        for (auto& part : parts) {
+            all.insert(all.end(), part.begin(), part.end());
+            part = std::vector<Keyed>();
+        }
+        common::sortSideBySide(all, std::less<Keyed>(), threads);
+        return all;
     };
-    stretches([&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (!hits[i].code.empty() || automatic[i]) hashes[i] = hashOf(hits[i].link);
-    });
-    std::vector<Keyed> wanting, giving;
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].code.empty() && automatic[i])
-            wanting.push_back({hashes[i], i});
-        else if (!hits[i].code.empty())
-            giving.push_back({hashes[i], i});
-    }
-    const auto sortWanting = [&] { std::sort(wanting.begin(), wanting.end()); };
-    const auto sortGiving = [&] { std::sort(giving.begin(), giving.end()); };
-    if (together) {
-        runSideBySide({sortWanting, sortGiving}, 2);
-    } else {
-        sortWanting();
-        sortGiving();
-    }
+    const std::vector<Keyed> wanting = joined(wants);
+    const std::vector<Keyed> giving = joined(gives);
     // Stretches of the wanting list that start at a run of their own.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
@@ -818,6 +890,20 @@ void shareRepeatedCodes(std::vector<LinkHit>& hits, const std::vector<char>& aut
     runSideBySide(jobs, threads);
 }
 
+// The order of hits: by position, then link, code, remark and rule name (the texts' bytes compare
+// as their code points do).
+struct HitOrder {
+    const HitList& list;
+    auto key(const HitList::Entry& e) const {
+        return std::tuple(list.bytes(e.link), list.bytes(e.code), list.bytes(e.remark),
+                          std::u32string_view(list.ruleNames[e.rule]));
+    }
+    bool operator()(const HitList::Entry& a, const HitList::Entry& b) const {
+        if (a.position != b.position) return a.position < b.position;
+        return key(a) < key(b);
+    }
+};
+
 // How a capture's scans are run: side by side or not, with each scan's own allowance then, and the
 // text's other links when they were scanned for beside the rules' links.
 struct ScanPlan {
@@ -826,27 +912,44 @@ struct ScanPlan {
     std::optional<std::vector<Span>> others;
 };
 
-std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
-                             MatchBudget& budget, ScanPlan& plan) {
-    std::vector<LinkHit> hits;
+// The hits of a capture before the after-capture step and the sharing of repeated links' codes
+// (see finish()), with per hit whether its rule's code position is 自动.
+struct Extracted {
+    HitList list;
+    std::vector<char> automatic;
+};
+
+Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
+                  MatchBudget& budget, ScanPlan& plan) {
+    Extracted out;
+    HitList& list = out.list;
+    for (const RuleLinks& r : rules)
+        list.ruleNames.push_back(r.rule.rule->name);
+    size_t found = 0;
+    for (const RuleLinks& r : rules)
+        found += r.found.size();
+    if (found == 0) return out;
+    // The rules' links, rule by rule, then the text's other links.
+    if (!plan.others) plan.others = otherLinks(text, &budget);
     std::vector<Span> spans;
+    spans.reserve(found + plan.others->size());
     for (const RuleLinks& r : rules)
         for (const Found& f : r.found)
             spans.push_back({f.start, f.start + f.length});
-    if (spans.empty()) return hits;
-    std::vector<Span> ruleLinks = spans;
-    if (!plan.others) plan.others = otherLinks(text, &budget);
     spans.insert(spans.end(), plan.others->begin(), plan.others->end());
     plan.others.reset();
-    const LinkMap links(spans, plan.together);
+    const LinkMap links(std::move(spans), plan.together);
     // Without a filter the context is the text itself: a large capture is not copied for nothing.
     const std::u32string filtered = hooks.filterText ? hooks.filterText(text) : std::u32string();
     const std::u32string_view context = hooks.filterText ? std::u32string_view(filtered) : text;
     // Codes are read with full-width letters and digits taken as ASCII; remarks keep them.
     std::u32string folded;
     const std::u32string_view codeText = foldFullWidth(context, folded);
-    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size()), budget);
-    const PostTables tables(codeText, spans);
+    std::vector<const std::vector<Found>*> ruleLinks;
+    for (const RuleLinks& r : rules)
+        ruleLinks.push_back(&r.found);
+    CodeIndex index(codeText, codeRegions(ruleLinks, links, codeText.size(), plan.together), budget);
+    const PostTables tables(codeText, links.distinct());
     static const std::vector<CodeMatch> none;
     std::vector<const std::u32string*> keywordTexts;
     for (const RuleLinks& r : rules) {
@@ -939,19 +1042,24 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
         if (pw.empty() && !cells.password && rule.pwLocat == 0) pw = shared(rule.password);
         if (!pw.empty()) hit.remark = std::u32string(constant::STR_PASSWORD_PREFIX) + pw;
         hit.remark += lineRemark(context, f.start, f.length, rule.remarks, map);
-        hit.ruleName = rule.name;
         return hit;
     };
-    hits.resize(total);
-    std::vector<char> automatic(total); // per hit: its rule's code position is 自动
-    for (const RuleFinders& p : perRule)
-        std::fill_n(automatic.begin() + static_cast<std::ptrdiff_t>(p.first), p.rule->found.size(),
-                    p.rule->rule.rule->excLocat == 0);
+    common::resizeSideBySide(list.entries, total);
+    out.automatic.resize(total);
+    // The entry `at` of the hit of a rule's link, its texts into the block of the thread asking.
+    const auto add = [&](size_t rule, size_t i, const ValueFinder& code, const ValueFinder& password,
+                         const LinkMap& map, uint32_t block, size_t at) {
+        const RuleFinders& p = perRule[rule];
+        list.entries[at] = HitList::entryOf(hitOf(*p.rule, p.rule->found[i], code, password, map),
+                                            static_cast<uint32_t>(rule), list.blocks[block], block);
+        out.automatic[at] = p.rule->rule.rule->excLocat == 0;
+    };
     const size_t threads = plan.together ? sideBySideThreads() : 1;
     if (threads < 2 || total < 4096) {
-        for (const RuleFinders& p : perRule)
-            for (size_t i = 0; i < p.rule->found.size(); ++i)
-                hits[p.first + i] = hitOf(*p.rule, p.rule->found[i], *p.code, *p.password, links);
+        list.blocks.resize(1);
+        for (size_t r = 0; r < perRule.size(); ++r)
+            for (size_t i = 0; i < perRule[r].rule->found.size(); ++i)
+                add(r, i, *perRule[r].code, *perRule[r].password, links, 0, perRule[r].first + i);
     } else {
         // What the finders, the tables and the shared passwords would work out on the way is
         // worked out first; the hits are then shared out in equal stretches, each thread asking
@@ -966,10 +1074,11 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             if (p.rule->rule.rule->pwLocat == 0) decide(p.password);
         }
         std::vector<std::function<void()>> decisions;
+        const size_t each = std::max<size_t>(2, threads / (deciding.size() + 1));
         for (const ValueFinder* f : deciding)
-            decisions.push_back([f, &links] {
+            decisions.push_back([f, &links, each] {
                 const LinkMap map = links;
-                f->onLinks(map).decideAll();
+                f->onLinks(map).decideAll(each);
             });
         // Meanwhile, with the map itself, the tables and the shared passwords.
         decisions.push_back([&] {
@@ -980,12 +1089,34 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
             }
         });
         runSideBySide(decisions, threads);
-        // A stretch is the links that start in a stretch of the text, of every rule: sorted by
-        // position, the hits then lie in stretches that were each made by one thread, and so come
-        // from one allocator's arena when they are freed side by side.
+        // A stretch is the links that start in a stretch of the text, of every rule; each thread
+        // writes its hits' texts to a block of its own, and its hits to a stretch of the list of
+        // their own, which it puts in order: the list is then in order as a whole.
+        list.blocks.resize(threads);
+        const auto startBefore = [](size_t at) {
+            return [at](const Found& f) { return f.start < at; };
+        };
+        // Per stretch and rule, the rule's links that start in the stretch.
+        std::vector<std::vector<std::pair<size_t, size_t>>> bounds(threads);
+        std::vector<size_t> firsts{0};
+        for (size_t t = 0; t < threads; ++t) {
+            size_t count = 0;
+            for (const RuleFinders& p : perRule) {
+                const std::vector<Found>& found = p.rule->found;
+                const auto firstFrom = [&](size_t at) {
+                    return static_cast<size_t>(std::partition_point(found.begin(), found.end(), startBefore(at)) -
+                                               found.begin());
+                };
+                const size_t a = firstFrom(text.size() * t / threads);
+                const size_t b = t + 1 == threads ? found.size() : firstFrom(text.size() * (t + 1) / threads);
+                bounds[t].emplace_back(a, b);
+                count += b - a;
+            }
+            firsts.push_back(firsts.back() + count);
+        }
         std::vector<std::function<void()>> stretches;
         for (size_t t = 0; t < threads; ++t) {
-            stretches.push_back([&, from = text.size() * t / threads, to = text.size() * (t + 1) / threads] {
+            stretches.push_back([&, t] {
                 const LinkMap map = links;
                 std::vector<std::pair<const ValueFinder*, ValueFinder>> own;
                 const auto mine = [&](const ValueFinder* f) -> const ValueFinder& {
@@ -994,37 +1125,55 @@ std::vector<LinkHit> extract(std::u32string_view text, std::vector<RuleLinks>& r
                     return own.emplace_back(f, f->onLinks(map)).second;
                 };
                 own.reserve(2 * perRule.size());
-                const auto startBefore = [](size_t at) {
-                    return [at](const Found& f) { return f.start < at; };
-                };
-                for (const RuleFinders& p : perRule) {
-                    const std::vector<Found>& found = p.rule->found;
-                    const size_t a = static_cast<size_t>(
-                        std::partition_point(found.begin(), found.end(), startBefore(from)) - found.begin());
-                    const size_t b = t + 1 == threads ? found.size()
-                                                      : static_cast<size_t>(std::partition_point(
-                                                                                found.begin(), found.end(), startBefore(to)) -
-                                                                            found.begin());
-                    for (size_t i = a; i < b; ++i)
-                        hits[p.first + i] = hitOf(*p.rule, found[i], mine(p.code), mine(p.password), map);
+                size_t at = firsts[t];
+                for (size_t r = 0; r < perRule.size(); ++r) {
+                    const RuleFinders& p = perRule[r];
+                    for (size_t i = bounds[t][r].first; i < bounds[t][r].second; ++i)
+                        add(r, i, mine(p.code), mine(p.password), map, static_cast<uint32_t>(t), at++);
                 }
+                // In order together with the flags of 自动, which go with the hits.
+                std::vector<size_t> order(firsts[t + 1] - firsts[t]);
+                for (size_t k = 0; k < order.size(); ++k)
+                    order[k] = firsts[t] + k;
+                const HitOrder less{list};
+                std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                    return less(list.entries[a], list.entries[b]);
+                });
+                std::vector<HitList::Entry> entries(order.size());
+                std::vector<char> automatic(order.size());
+                for (size_t k = 0; k < order.size(); ++k) {
+                    entries[k] = list.entries[order[k]];
+                    automatic[k] = out.automatic[order[k]];
+                }
+                std::copy(entries.begin(), entries.end(), list.entries.begin() + static_cast<std::ptrdiff_t>(firsts[t]));
+                std::copy(automatic.begin(), automatic.end(), out.automatic.begin() + static_cast<std::ptrdiff_t>(firsts[t]));
             });
         }
         runSideBySide(stretches, threads);
     }
-    // The after-capture step last, on this thread: it is the caller's, which may not be asked
-    // from several threads.
-    if (hooks.afterCapture)
-        for (LinkHit& hit : hits)
-            hit.link = hooks.afterCapture(hit.link);
-    shareRepeatedCodes(hits, automatic, plan.together);
-    return hits;
+    return out;
+}
+
+// The after-capture step, on this thread (it is the caller's, which may not be asked from
+// several threads), then repeated links' codes shared: once the finders and the link map are
+// gone.
+void finish(Extracted& e, const ExtractHooks& hooks, bool together) {
+    HitList& list = e.list;
+    if (hooks.afterCapture && !list.empty()) {
+        const auto block = static_cast<uint32_t>(list.blocks.size());
+        std::string changed;
+        for (HitList::Entry& entry : list.entries)
+            entry.link = HitList::put(changed, block, hooks.afterCapture(list.text(entry.link)));
+        list.blocks.push_back(std::move(changed));
+    }
+    shareRepeatedCodes(list, e.automatic, together);
+    e.automatic = std::vector<char>();
 }
 
 // Zero-width characters and the soft hyphen, which posts slip into keywords and links to get
 // past filters. Extraction reads through them, so no link, code or remark holds one.
 bool isInvisible(char32_t c) {
-    return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || c == 0x00AD;
+    return (c - 0x200Bu <= 0x200Du - 0x200Bu) | (c == 0x2060) | (c == 0xFEFF) | (c == 0x00AD);
 }
 
 // The capture without its invisible characters, and where each kept character stood.
@@ -1035,7 +1184,7 @@ struct VisibleText {
 
 VisibleText dropInvisible(std::u32string_view text) {
     VisibleText out;
-    if (std::none_of(text.begin(), text.end(), isInvisible)) return out;
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return isInvisible(c); })) return out;
     out.text.reserve(text.size());
     out.origin.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -1047,10 +1196,10 @@ VisibleText dropInvisible(std::u32string_view text) {
 }
 
 // Positions of hits found in the visible text, as offsets of the capture.
-void restorePositions(std::vector<LinkHit>& hits, const VisibleText& visible) {
+void restorePositions(HitList& hits, const VisibleText& visible) {
     if (visible.origin.empty()) return;
-    for (LinkHit& h : hits)
-        h.position = visible.origin[h.position];
+    for (HitList::Entry& e : hits.entries)
+        e.position = visible.origin[e.position];
 }
 
 MatchBudget::Duration allowanceFor(std::u32string_view text, const ExtractHooks& hooks) {
@@ -1070,21 +1219,30 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
-    auto hits = extract(text, rules, hooks, budget, plan);
-    restorePositions(hits, visible);
+    Extracted hits = extract(text, rules, hooks, budget, plan);
+    finish(hits, hooks, false);
+    restorePositions(hits.list, visible);
     if (status) status->budgetExceeded = budget.exceeded();
-    return hits;
+    return hits.list.release(false);
 }
 
 namespace {
 
 // sortHits, with its work shared out among `threads` threads.
-void sortHits(std::vector<LinkHit>& hits, size_t threads) {
-    const auto less = [](const LinkHit& a, const LinkHit& b) {
-        return std::tie(a.position, a.link, a.code, a.remark, a.ruleName) <
-               std::tie(b.position, b.link, b.code, b.remark, b.ruleName);
-    };
-    if (std::is_sorted(hits.begin(), hits.end(), less)) return;
+void sortHits(HitList& list, size_t threads) {
+    const HitOrder less{list};
+    std::vector<HitList::Entry>& hits = list.entries;
+    // Looked at in stretches side by side, each with the first of the next stretch.
+    std::vector<char> inOrder(threads, 1);
+    std::vector<std::function<void()>> looks;
+    for (size_t t = 0; t < threads; ++t)
+        looks.push_back([&, t] {
+            const size_t from = hits.size() * t / threads, to = std::min(hits.size(), hits.size() * (t + 1) / threads + 1);
+            inOrder[t] = std::is_sorted(hits.begin() + static_cast<std::ptrdiff_t>(from),
+                                        hits.begin() + static_cast<std::ptrdiff_t>(std::max(from, to)), less);
+        });
+    runSideBySide(looks, threads);
+    if (std::find(inOrder.begin(), inOrder.end(), 0) == inOrder.end()) return;
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
     // while sorting. The order is by numbers alone first; hits are compared only within a run of
     // one position (a link two rules found). Hits that compare equal are equal, so their order
@@ -1092,24 +1250,9 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
     using Place = std::pair<size_t, size_t>;
     std::vector<Place> order;
     order.reserve(hits.size());
-    std::vector<size_t> ascending{0}; // where each ascending run of positions starts
-    for (size_t i = 0; i < hits.size(); ++i) {
-        if (i > 0 && hits[i].position < hits[i - 1].position) ascending.push_back(i);
+    for (size_t i = 0; i < hits.size(); ++i)
         order.emplace_back(hits[i].position, i);
-    }
-    ascending.push_back(hits.size());
-    // The hits of a capture come rule by rule, each rule's in order: a few runs, merged.
-    if (ascending.size() <= 65) {
-        for (size_t width = 1; width + 1 < ascending.size(); width *= 2)
-            for (size_t r = 0; r + width + 1 < ascending.size(); r += 2 * width) {
-                const auto at = [&](size_t k) {
-                    return order.begin() + static_cast<std::ptrdiff_t>(ascending[std::min(k, ascending.size() - 1)]);
-                };
-                std::inplace_merge(at(r), at(r + width), at(r + 2 * width));
-            }
-    } else {
-        std::sort(order.begin(), order.end());
-    }
+    common::sortSideBySide(order, std::less<Place>(), threads);
     // Runs of one position put in order, and the hits moved, a stretch per thread.
     std::vector<size_t> cuts{0};
     for (size_t t = 1; t < threads; ++t) {
@@ -1119,7 +1262,8 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
         cuts.push_back(at);
     }
     cuts.push_back(order.size());
-    std::vector<LinkHit> sorted(hits.size());
+    std::vector<HitList::Entry> sorted;
+    common::resizeSideBySide(sorted, hits.size());
     std::vector<std::function<void()>> jobs;
     for (size_t t = 0; t + 1 < cuts.size(); ++t)
         jobs.push_back([&, from = cuts[t], to = cuts[t + 1]] {
@@ -1134,7 +1278,7 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
                 run = end;
             }
             for (size_t i = from; i < to; ++i)
-                sorted[i] = std::move(hits[order[i].second]);
+                sorted[i] = hits[order[i].second];
         });
     runSideBySide(jobs, threads);
     hits = std::move(sorted);
@@ -1142,13 +1286,9 @@ void sortHits(std::vector<LinkHit>& hits, size_t threads) {
 
 } // namespace
 
-void sortHits(std::vector<LinkHit>& hits) {
-    sortHits(hits, 1);
-}
-
-CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
-                                 const ExtractHooks& hooks) {
-    CompositeResult out;
+CompositeList getCompositeList(std::u32string_view capture, const std::vector<LinkRule>& rules,
+                               const ExtractHooks& hooks) {
+    CompositeList out;
     const VisibleText visible = dropInvisible(capture);
     const std::u32string_view text = visible.origin.empty() ? capture : std::u32string_view(visible.text);
     ScanPlan plan{hooks.sideBySide && sideBySide(text.size()), allowanceFor(text, hooks), std::nullopt};
@@ -1190,26 +1330,40 @@ CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<
         merges.emplace_back(nullptr, &stretched.back());
     }
     runScans(scans, plan.together, budget, plan.allowance);
-    for (const auto& [rule, scan] : merges) {
-        std::vector<Found> found = scan->merge(0, budget);
-        if (rule) {
-            rule->found = std::move(found);
-            continue;
-        }
-        plan.others.emplace();
-        for (const Found& f : found)
-            plan.others->push_back({f.start, f.start + f.length});
-    }
+    // The stretches' steps joined, each scan's side by side with the others'.
+    std::vector<std::function<void(MatchBudget&)>> joins;
+    for (const auto& [rule, scan] : merges)
+        joins.push_back([&plan, rule, scan](MatchBudget& b) {
+            std::vector<Found> found = scan->merge(0, b);
+            if (rule) {
+                rule->found = std::move(found);
+                return;
+            }
+            std::vector<Span>& others = plan.others.emplace();
+            others.reserve(found.size());
+            for (const Found& f : found)
+                others.push_back({f.start, f.start + f.length});
+        });
+    runScans(joins, plan.together, budget, plan.allowance);
     scans.clear(); // the stretches' steps are not held while the hits are made
     stretched.clear();
     for (RuleLinks& r : compiled)
         for (const RuleLinks* s : scanned)
             if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
-    out.hits = extract(text, compiled, hooks, budget, plan);
-    restorePositions(out.hits, visible);
+    Extracted hits = extract(text, compiled, hooks, budget, plan);
+    compiled = std::vector<RuleLinks>(); // their links are in the hits now
+    finish(hits, hooks, plan.together);
+    restorePositions(hits.list, visible);
     out.budgetExceeded = budget.exceeded();
-    sortHits(out.hits, plan.together ? sideBySideThreads() : 1);
+    sortHits(hits.list, plan.together ? sideBySideThreads() : 1);
+    out.hits = std::move(hits.list);
     return out;
+}
+
+CompositeResult getCompositeHits(std::u32string_view capture, const std::vector<LinkRule>& rules,
+                                 const ExtractHooks& hooks) {
+    CompositeList list = getCompositeList(capture, rules, hooks);
+    return {list.hits.release(hooks.sideBySide), std::move(list.skippedRules), list.budgetExceeded};
 }
 
 } // namespace links

@@ -55,16 +55,14 @@ std::u32string getRemarks(std::u32string_view text, size_t post, size_t lenght, 
 /// True when the rule's link pattern (wildcards converted, domain applied) compiles.
 bool ruleCompiles(const LinkRule& rule);
 
-/// Orders hits by position, then link, code, remark and rule name (code point order).
-void sortHits(std::vector<LinkHit>& hits);
-
 struct CompositeResult {
     std::vector<LinkHit> hits;
     std::vector<std::u32string> skippedRules; // names of rules whose pattern does not compile
     bool budgetExceeded = false;              // as ExtractStatus::budgetExceeded
 };
 
-/// The hits of several rules joined and sorted; rules that do not compile are skipped and named.
+/// The hits of several rules joined and sorted by position, then link, code, remark and rule
+/// name (code point order); rules that do not compile are skipped and named.
 /// Every rule's links bound the windows of every other rule's links.
 CompositeResult getCompositeHits(std::u32string_view text, const std::vector<LinkRule>& rules,
                                  const ExtractHooks& hooks = {});

@@ -1,6 +1,7 @@
 #include "links/PostTables.h"
 
 #include "common/SharedCache.h"
+#include "common/SideBySide.h"
 #include "links/CodeSearch.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ std::shared_ptr<const regex::Regex> headerPattern(const std::u32string& keywords
 } // namespace
 
 PostTables::PostTables(std::u32string_view text, const std::vector<Span>& links) : text_(text) {
-    if (std::none_of(text.begin(), text.end(), [](char32_t c) { return c == U'\t' || c == U'|'; })) return;
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return (c == U'\t') | (c == U'|'); })) return;
     std::vector<Span> sorted = links;
     std::sort(sorted.begin(), sorted.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
     // How far the links starting at or before each of them reach, to ask "inside a link?" quickly.

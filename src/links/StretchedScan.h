@@ -53,6 +53,10 @@ public:
     /// What one scan from `from` (in the first stretch) keeps; `next` gets the cursor it ends at.
     std::vector<Kept> merge(size_t from, MatchBudget& budget, size_t* next = nullptr) const {
         std::vector<Kept> out;
+        size_t most = 0;
+        for (const std::vector<Step>& own : steps_)
+            most += own.size();
+        out.reserve(most); // about what is kept: a stretch entered late may keep a few more or fewer
         size_t at = from;
         for (size_t k = 0; k < steps_.size(); ++k) {
             const std::vector<Step>& own = steps_[k];

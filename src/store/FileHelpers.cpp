@@ -1,5 +1,6 @@
 #include "store/FileHelpers.h"
 
+#include "common/SideBySide.h"
 #include "common/Utf.h"
 
 #include <uchardet/uchardet.h>
@@ -53,8 +54,8 @@ bool isUtf8Name(std::string_view encoding) {
 /// The text with every CR LF and lone CR turned into a line feed, in its own storage (a decoded
 /// file is the largest thing a run holds, so it is never held twice), then handed back.
 std::u32string normaliseLineBreaks(std::u32string& text) {
+    if (!common::anyOfSideBySide(text, [](char32_t c) { return c == U'\r'; })) return std::move(text);
     const size_t first = text.find(U'\r');
-    if (first == std::u32string::npos) return std::move(text);
     size_t out = first;
     for (size_t i = first; i < text.size(); ++i) {
         if (text[i] == U'\r') {
@@ -399,7 +400,7 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::s
     const auto size = std::filesystem::file_size(path, ec);
     if (ec && folder()) return false;
     if (!ec && size > 0) {
-        bytes.resize(static_cast<size_t>(size));
+        common::resizeSideBySide(bytes, static_cast<size_t>(size));
         in.read(bytes.data(), static_cast<std::streamsize>(size));
         bytes.resize(static_cast<size_t>(in.gcount()));
     } else {

@@ -38,3 +38,19 @@ TEST(TextLines, DeleteBlankLineRemovesWhatItsPatternsMatch) {
         EXPECT_EQ(deleteBlankLine(text, 1), *lineStarts.substitute(text, U"")) << utf::toU8(text);
     }
 }
+
+// A text large enough to be worked on in stretches side by side, full of blank runs that the
+// stretches' cuts fall into, gives what the patterns give.
+TEST(TextLines, DeleteBlankLineInStretchesRemovesWhatItsPatternsMatch) {
+    const regex::Regex blankLines(U"^\\s*$\\n", regex::MultiLine);
+    const regex::Regex indents(U"^[ \u3000\\s]+", regex::MultiLine);
+    const std::u32string alphabet = U"a \n\n\n\r\t\u3000b";
+    std::mt19937 random(27);
+    std::u32string text;
+    while (text.size() < 1'200'000) {
+        text += alphabet[random() % alphabet.size()];
+        if (random() % 50 == 0) text += std::u32string(random() % 4000, random() % 2 ? U'\n' : U' ');
+    }
+    EXPECT_EQ(deleteBlankLine(text, 0), *blankLines.substitute(text, U""));
+    EXPECT_EQ(deleteBlankLine(text, 1), *indents.substitute(text, U""));
+}

@@ -177,3 +177,25 @@ TEST(NeighbourCodes, EachLinkChoosesAfterThoseBeforeIt) {
     EXPECT_EQ(hits[1].code, U"mn19");
     EXPECT_EQ(hits[2].code, U"");
 }
+
+// The same in a capture large enough for the choices to be made in stretches side by side:
+// wherever a stretch starts, the second link of each pair still leaves its neighbour's code
+// alone. 2,501 pairs put a stretch's start between the two links of a pair for any few threads.
+TEST(NeighbourCodes, EachLinkChoosesAfterThoseBeforeItInALargeCapture) {
+    const LinkRule rule{U"规则", U"https://h.test/s/[0-9a-z]+", U"", U"提取码", U"", 0, 0, 0};
+    const std::u32string chatter(100, U'聊');
+    std::u32string text;
+    constexpr size_t kPairs = 2501;
+    for (size_t i = 0; i < kPairs; ++i) {
+        const std::u32string n = utf::toU32(std::to_string(i));
+        text += U"甲：https://h.test/s/a" + n + U" 提取码：k" + n + U"\n乙：https://h.test/s/b" + n + U"\n" + chatter +
+                U"\n";
+    }
+    const auto result = links::getCompositeHits(text, {rule});
+    ASSERT_EQ(result.hits.size(), 2 * kPairs);
+    for (size_t i = 0; i < kPairs; ++i) {
+        const std::u32string n = utf::toU32(std::to_string(i));
+        ASSERT_EQ(result.hits[2 * i].code, U"k" + n) << i;
+        ASSERT_EQ(result.hits[2 * i + 1].code, U"") << i;
+    }
+}
