@@ -24,7 +24,9 @@ WorkPool::~WorkPool() {
 }
 
 size_t WorkPool::threadsFor(size_t jobs) {
-    return std::clamp<size_t>(jobs, 1, common::sideBySideThreads());
+    // Eight at most: beyond that a run of small posts waits on what the threads share (the
+    // system's memory map as each sets up its own allocator), not on its work.
+    return std::clamp<size_t>(jobs, 1, std::min<size_t>(8, common::sideBySideThreads()));
 }
 
 void WorkPool::work() {

@@ -21,6 +21,18 @@ size_t sideBySideThreads() {
 }
 
 void runSideBySide(const std::vector<std::function<void()>>& jobs, size_t threads) {
+    if (threads <= 1 || jobs.size() <= 1) { // asked often for small captures: nothing to set up
+        std::exception_ptr first;
+        for (const auto& job : jobs) {
+            try {
+                job();
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
+        }
+        if (first) std::rethrow_exception(first);
+        return;
+    }
     std::vector<std::exception_ptr> failed(jobs.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
