@@ -61,9 +61,9 @@ template <class Container> void resizeSideBySide(Container& c, size_t n) {
 
 /// A copy of the list, made in stretches side by side when it is large.
 template <class T> std::vector<T> copySideBySide(const std::vector<T>& from, size_t threads) {
+    if (threads < 2 || from.size() * sizeof(T) < (size_t{8} << 20)) return from;
     std::vector<T> out;
     resizeSideBySide(out, from.size());
-    if (from.size() * sizeof(T) < (size_t{8} << 20)) threads = 1;
     std::vector<std::function<void()>> jobs;
     for (size_t t = 0; t < threads; ++t)
         jobs.push_back([&, t] {
@@ -79,6 +79,10 @@ template <class T> std::vector<T> copySideBySide(const std::vector<T>& from, siz
 /// ascending runs (a capture's lists come rule by rule) has its runs merged; any other is sorted
 /// in stretches side by side first. Pairs of runs are merged side by side, a round at a time.
 template <class T, class Less> void sortSideBySide(std::vector<T>& v, Less less, size_t threads) {
+    if (v.size() < 64) { // a small capture's: nothing to gain
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
     std::vector<size_t> runs{0};
     for (size_t i = 1; i < v.size(); ++i)
         if (less(v[i], v[i - 1])) runs.push_back(i);
@@ -100,6 +104,13 @@ template <class T, class Less> void sortSideBySide(std::vector<T>& v, Less less,
         runSideBySide(jobs, threads);
     }
     if (runs.size() <= 2) return;
+    if (threads < 2) {
+        const auto at = [&](size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(runs[std::min(k, runs.size() - 1)]); };
+        for (size_t width = 1; width + 1 < runs.size(); width *= 2)
+            for (size_t r = 0; r + width + 1 < runs.size(); r += 2 * width)
+                std::inplace_merge(at(r), at(r + width), at(r + 2 * width), less);
+        return;
+    }
     std::vector<T> other;
     resizeSideBySide(other, v.size());
     std::vector<T>* from = &v;

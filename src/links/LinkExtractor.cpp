@@ -321,20 +321,26 @@ std::vector<Span> codeRegions(const std::vector<const std::vector<Found>*>& rule
                               bool together) {
     constexpr size_t reach = 1000;
     std::vector<std::vector<Span>> joined(rules.size());
-    std::vector<std::function<void()>> jobs;
-    for (size_t k = 0; k < rules.size(); ++k)
-        jobs.push_back([&, k] {
-            const LinkMap map = links;
-            std::vector<Span> regions;
-            regions.reserve(rules[k]->size());
-            for (const Found& link : *rules[k]) {
-                size_t from = link.start;
-                if (const auto prev = map.previous(link.start)) from = std::min(from, prev->start);
-                regions.push_back({from > reach ? from - reach : 0, std::min(size, link.start + link.length + reach)});
-            }
-            joined[k] = joinRegions(std::move(regions), reach);
-        });
-    runSideBySide(jobs, together ? sideBySideThreads() : 1);
+    const auto regionsOf = [&](size_t k) {
+        const LinkMap map = links;
+        std::vector<Span> regions;
+        regions.reserve(rules[k]->size());
+        for (const Found& link : *rules[k]) {
+            size_t from = link.start;
+            if (const auto prev = map.previous(link.start)) from = std::min(from, prev->start);
+            regions.push_back({from > reach ? from - reach : 0, std::min(size, link.start + link.length + reach)});
+        }
+        joined[k] = joinRegions(std::move(regions), reach);
+    };
+    if (together) {
+        std::vector<std::function<void()>> jobs;
+        for (size_t k = 0; k < rules.size(); ++k)
+            jobs.push_back([&regionsOf, k] { regionsOf(k); });
+        runSideBySide(jobs, sideBySideThreads());
+    } else {
+        for (size_t k = 0; k < rules.size(); ++k)
+            regionsOf(k);
+    }
     if (joined.size() == 1) return std::move(joined[0]);
     std::vector<Span> all;
     for (const std::vector<Span>& j : joined)
@@ -1232,17 +1238,22 @@ namespace {
 void sortHits(HitList& list, size_t threads) {
     const HitOrder less{list};
     std::vector<HitList::Entry>& hits = list.entries;
-    // Looked at in stretches side by side, each with the first of the next stretch.
-    std::vector<char> inOrder(threads, 1);
-    std::vector<std::function<void()>> looks;
-    for (size_t t = 0; t < threads; ++t)
-        looks.push_back([&, t] {
-            const size_t from = hits.size() * t / threads, to = std::min(hits.size(), hits.size() * (t + 1) / threads + 1);
-            inOrder[t] = std::is_sorted(hits.begin() + static_cast<std::ptrdiff_t>(from),
-                                        hits.begin() + static_cast<std::ptrdiff_t>(std::max(from, to)), less);
-        });
-    runSideBySide(looks, threads);
-    if (std::find(inOrder.begin(), inOrder.end(), 0) == inOrder.end()) return;
+    if (threads < 2) {
+        if (std::is_sorted(hits.begin(), hits.end(), less)) return;
+    } else {
+        // Looked at in stretches side by side, each with the first of the next stretch.
+        std::vector<char> inOrder(threads, 1);
+        std::vector<std::function<void()>> looks;
+        for (size_t t = 0; t < threads; ++t)
+            looks.push_back([&, t] {
+                const size_t from = hits.size() * t / threads,
+                             to = std::min(hits.size(), hits.size() * (t + 1) / threads + 1);
+                inOrder[t] = std::is_sorted(hits.begin() + static_cast<std::ptrdiff_t>(from),
+                                            hits.begin() + static_cast<std::ptrdiff_t>(std::max(from, to)), less);
+            });
+        runSideBySide(looks, threads);
+        if (std::find(inOrder.begin(), inOrder.end(), 0) == inOrder.end()) return;
+    }
     // Positions and places sorted, then each hit moved once: far cheaper than moving hits about
     // while sorting. The order is by numbers alone first; hits are compared only within a run of
     // one position (a link two rules found). Hits that compare equal are equal, so their order
