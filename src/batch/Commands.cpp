@@ -305,15 +305,20 @@ public:
     /// The rows of one capture's hits, written a block at a time, so that the rows' text is
     /// never held whole; false (and nothing written) when the encoding cannot hold them.
     bool hits(links::HitList& hits, std::u32string_view file) {
-        const auto record = [&](size_t i) {
+        // Row i's record, made in the storage of the record given (a row's last).
+        const auto record = [&](size_t i, links::LinkRecord& r) -> const links::LinkRecord& {
             const links::HitList::Entry& e = hits.entries[i];
-            return links::LinkRecord{hits.text(e.link), hits.text(e.code), hits.text(e.remark),
-                                     hits.ruleNames[e.rule]};
+            hits.textInto(e.link, r.link);
+            hits.textInto(e.code, r.code);
+            hits.textInto(e.remark, r.remark);
+            r.type = hits.ruleNames[e.rule];
+            return r;
         };
+        links::LinkRecord last;
         if (out_.encoding() != "UTF-8") {
             std::u32string all(file);
             for (size_t i = 0; i < hits.size(); ++i) {
-                const links::LinkRecord r = record(i);
+                const links::LinkRecord& r = record(i, last);
                 all += r.link + r.code + r.remark + r.type;
             }
             if (publicMethods::encodeText(all, out_.encoding()).status != publicMethods::WriteResult::Status::Written)
@@ -342,8 +347,9 @@ public:
                         changed.wait(held, [&] { return b < written + ahead || failure; });
                     }
                     std::u32string chunk;
+                    links::LinkRecord own;
                     for (size_t i = b * kRows, to = std::min(hits.size(), i + kRows); i < to; ++i)
-                        append(chunk, next_ + i + 1, record(i), file);
+                        append(chunk, next_ + i + 1, record(i, own), file);
                     std::string bytes = out_.utf8Bytes(chunk);
                     {
                         const std::lock_guard held(lock);
@@ -380,7 +386,7 @@ public:
         } else {
             std::u32string chunk;
             for (size_t i = 0; i < hits.size(); ++i) {
-                append(chunk, ++next_, record(i), file);
+                append(chunk, ++next_, record(i, last), file);
                 if ((i + 1) % kBlock == 0 || i + 1 == hits.size()) {
                     out_.text(chunk);
                     chunk.clear();

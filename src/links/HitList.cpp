@@ -40,11 +40,11 @@ void encode(std::string& out, std::u32string_view text) {
     }
 }
 
-std::u32string decode(std::string_view bytes) {
+void decode(std::string_view bytes, std::u32string& out) {
     size_t count = 0; // a character per byte that continues none
     for (const char b : bytes)
         count += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    std::u32string out(count, U'\0');
+    out.resize(count);
     char32_t* p = out.data();
     for (size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -69,7 +69,6 @@ std::u32string decode(std::string_view bytes) {
             i += 7;
         }
     }
-    return out;
 }
 
 } // namespace
@@ -84,7 +83,13 @@ HitList::Text HitList::put(std::string& block, uint32_t index, std::u32string_vi
 }
 
 std::u32string HitList::text(const Text& t) const {
-    return decode(bytes(t));
+    std::u32string out;
+    decode(bytes(t), out);
+    return out;
+}
+
+void HitList::textInto(const Text& t, std::u32string& out) const {
+    decode(bytes(t), out);
 }
 
 HitList::Entry HitList::entryOf(const LinkHit& hit, uint32_t rule, std::string& block, uint32_t index) {

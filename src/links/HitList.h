@@ -42,6 +42,8 @@ public:
         return std::string_view(blocks[t.block]).substr(static_cast<size_t>(t.offset), t.size);
     }
     std::u32string text(const Text& t) const;
+    /// The text into `out`, in place of what it held (its storage is reused).
+    void textInto(const Text& t, std::u32string& out) const;
     bool isEmpty(const Text& t) const { return t.size == 0; }
 
     /// The entry made from a hit whose rule name stands at `rule`.
