@@ -24,7 +24,8 @@ public:
     struct Entry {
         size_t position = 0; // as LinkHit::position
         Text link, code, remark;
-        uint32_t rule = 0; // its name's place in ruleNames
+        uint32_t rule = 0;      // its name's place in ruleNames
+        bool automatic = false; // its rule's code position is 自动 (what extraction asks of a hit)
     };
 
     std::vector<Entry> entries;

@@ -841,10 +841,10 @@ void shareRuns(HitList& hits, const std::vector<Keyed>& wanting, size_t w, size_
 // hash: tables keyed by link, reached at random, would miss the cache at every step over a large
 // capture. The lists are sorted by numbers alone; links are compared only within a run of one
 // hash, and runs are shared out among threads when `together`.
-void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool together) {
+void shareRepeatedCodes(HitList& hits, bool together) {
     bool lacking = false;
     for (size_t i = 0; i < hits.size() && !lacking; ++i)
-        lacking = hits.isEmpty(hits.entries[i].code) && automatic[i];
+        lacking = hits.isEmpty(hits.entries[i].code) && hits.entries[i].automatic;
     if (!lacking) return;
     const std::hash<std::string_view> hashOf;
     const size_t threads = together ? sideBySideThreads() : 1;
@@ -858,7 +858,7 @@ void shareRepeatedCodes(HitList& hits, const std::vector<char>& automatic, bool 
                 const HitList::Entry& e = hits.entries[i];
                 if (!hits.isEmpty(e.code))
                     gives[t].push_back({hashOf(hits.bytes(e.link)), i});
-                else if (automatic[i])
+                else if (e.automatic)
                     wants[t].push_back({hashOf(hits.bytes(e.link)), i});
             }
             std::sort(wants[t].begin(), wants[t].end());
@@ -919,22 +919,16 @@ struct ScanPlan {
 };
 
 // The hits of a capture before the after-capture step and the sharing of repeated links' codes
-// (see finish()), with per hit whether its rule's code position is 自动.
-struct Extracted {
-    HitList list;
-    std::vector<char> automatic;
-};
-
-Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
+// (see finish()).
+HitList extract(std::u32string_view text, std::vector<RuleLinks>& rules, const ExtractHooks& hooks,
                   MatchBudget& budget, ScanPlan& plan) {
-    Extracted out;
-    HitList& list = out.list;
+    HitList list;
     for (const RuleLinks& r : rules)
         list.ruleNames.push_back(r.rule.rule->name);
     size_t found = 0;
     for (const RuleLinks& r : rules)
         found += r.found.size();
-    if (found == 0) return out;
+    if (found == 0) return list;
     // The rules' links, rule by rule, then the text's other links.
     if (!plan.others) plan.others = otherLinks(text, &budget);
     std::vector<Span> spans;
@@ -1051,14 +1045,13 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
         return hit;
     };
     common::resizeSideBySide(list.entries, total);
-    out.automatic.resize(total);
     // The entry `at` of the hit of a rule's link, its texts into the block of the thread asking.
     const auto add = [&](size_t rule, size_t i, const ValueFinder& code, const ValueFinder& password,
                          const LinkMap& map, uint32_t block, size_t at) {
         const RuleFinders& p = perRule[rule];
         list.entries[at] = HitList::entryOf(hitOf(*p.rule, p.rule->found[i], code, password, map),
                                             static_cast<uint32_t>(rule), list.blocks[block], block);
-        out.automatic[at] = p.rule->rule.rule->excLocat == 0;
+        list.entries[at].automatic = p.rule->rule.rule->excLocat == 0;
     };
     const size_t threads = plan.together ? sideBySideThreads() : 1;
     if (threads < 2 || total < 4096) {
@@ -1137,34 +1130,19 @@ Extracted extract(std::u32string_view text, std::vector<RuleLinks>& rules, const
                     for (size_t i = bounds[t][r].first; i < bounds[t][r].second; ++i)
                         add(r, i, mine(p.code), mine(p.password), map, static_cast<uint32_t>(t), at++);
                 }
-                // In order together with the flags of 自动, which go with the hits.
-                std::vector<size_t> order(firsts[t + 1] - firsts[t]);
-                for (size_t k = 0; k < order.size(); ++k)
-                    order[k] = firsts[t] + k;
-                const HitOrder less{list};
-                std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-                    return less(list.entries[a], list.entries[b]);
-                });
-                std::vector<HitList::Entry> entries(order.size());
-                std::vector<char> automatic(order.size());
-                for (size_t k = 0; k < order.size(); ++k) {
-                    entries[k] = list.entries[order[k]];
-                    automatic[k] = out.automatic[order[k]];
-                }
-                std::copy(entries.begin(), entries.end(), list.entries.begin() + static_cast<std::ptrdiff_t>(firsts[t]));
-                std::copy(automatic.begin(), automatic.end(), out.automatic.begin() + static_cast<std::ptrdiff_t>(firsts[t]));
+                std::sort(list.entries.begin() + static_cast<std::ptrdiff_t>(firsts[t]),
+                          list.entries.begin() + static_cast<std::ptrdiff_t>(firsts[t + 1]), HitOrder{list});
             });
         }
         runSideBySide(stretches, threads);
     }
-    return out;
+    return list;
 }
 
 // The after-capture step, on this thread (it is the caller's, which may not be asked from
 // several threads), then repeated links' codes shared: once the finders and the link map are
 // gone.
-void finish(Extracted& e, const ExtractHooks& hooks, bool together) {
-    HitList& list = e.list;
+void finish(HitList& list, const ExtractHooks& hooks, bool together) {
     if (hooks.afterCapture && !list.empty()) {
         const auto block = static_cast<uint32_t>(list.blocks.size());
         std::string changed;
@@ -1172,8 +1150,7 @@ void finish(Extracted& e, const ExtractHooks& hooks, bool together) {
             entry.link = HitList::put(changed, block, hooks.afterCapture(list.text(entry.link)));
         list.blocks.push_back(std::move(changed));
     }
-    shareRepeatedCodes(list, e.automatic, together);
-    e.automatic = std::vector<char>();
+    shareRepeatedCodes(list, together);
 }
 
 // Zero-width characters and the soft hyphen, which posts slip into keywords and links to get
@@ -1225,16 +1202,19 @@ std::vector<LinkHit> getHyperlinksInfo(std::u32string_view capture, const LinkRu
     std::vector<RuleLinks> rules;
     rules.push_back({std::move(*compiled), {}});
     rules.back().found = findLinks(rules.back().rule, text, budget);
-    Extracted hits = extract(text, rules, hooks, budget, plan);
+    HitList hits = extract(text, rules, hooks, budget, plan);
     finish(hits, hooks, false);
-    restorePositions(hits.list, visible);
+    restorePositions(hits, visible);
     if (status) status->budgetExceeded = budget.exceeded();
-    return hits.list.release(false);
+    return hits.release(false);
 }
 
 namespace {
 
-// sortHits, with its work shared out among `threads` threads.
+// Orders the hits by HitOrder, with the work shared out among `threads` threads. A small capture's
+// hits come rule by rule; a large capture's come in order already (each thread orders the hits it
+// made), but for hits of one place whose link or code the after-capture step or a repeated link's
+// code changed.
 void sortHits(HitList& list, size_t threads) {
     const HitOrder less{list};
     std::vector<HitList::Entry>& hits = list.entries;
@@ -1361,13 +1341,12 @@ CompositeList getCompositeList(std::u32string_view capture, const std::vector<Li
     for (RuleLinks& r : compiled)
         for (const RuleLinks* s : scanned)
             if (s != &r && s->rule.pattern == r.rule.pattern) r.found = s->found;
-    Extracted hits = extract(text, compiled, hooks, budget, plan);
+    out.hits = extract(text, compiled, hooks, budget, plan);
     compiled = std::vector<RuleLinks>(); // their links are in the hits now
-    finish(hits, hooks, plan.together);
-    restorePositions(hits.list, visible);
+    finish(out.hits, hooks, plan.together);
+    restorePositions(out.hits, visible);
     out.budgetExceeded = budget.exceeded();
-    sortHits(hits.list, plan.together ? sideBySideThreads() : 1);
-    out.hits = std::move(hits.list);
+    sortHits(out.hits, plan.together ? sideBySideThreads() : 1);
     return out;
 }
 
