@@ -305,13 +305,8 @@ public:
     /// The rows of one capture's hits, written a block at a time, so that the rows' text is
     /// never held whole; false (and nothing written) when the encoding cannot hold them.
     bool hits(links::HitList& hits, std::u32string_view file) {
-        // Row i's record, made in the storage of the record given (a row's last).
         const auto record = [&](size_t i, links::LinkRecord& r) -> const links::LinkRecord& {
-            const links::HitList::Entry& e = hits.entries[i];
-            hits.textInto(e.link, r.link);
-            hits.textInto(e.code, r.code);
-            hits.textInto(e.remark, r.remark);
-            r.type = hits.ruleNames[e.rule];
+            hits.recordInto(i, r);
             return r;
         };
         links::LinkRecord last;

@@ -107,6 +107,14 @@ LinkHit HitList::hit(size_t i) const {
     return {e.position, text(e.link), text(e.code), text(e.remark), ruleNames[e.rule]};
 }
 
+void HitList::recordInto(size_t i, LinkRecord& out) const {
+    const Entry& e = entries[i];
+    textInto(e.link, out.link);
+    textInto(e.code, out.code);
+    textInto(e.remark, out.remark);
+    out.type = ruleNames[e.rule];
+}
+
 std::vector<LinkHit> HitList::release(bool together) {
     std::vector<LinkHit> hits(entries.size());
     const size_t threads = together && hits.size() >= 4096 ? common::sideBySideThreads() : 1;

@@ -5,6 +5,7 @@
 // own, in blocks that each thread fills without sharing, and whose rule is named by its place.
 
 #include "links/LinkExtractor.h"
+#include "links/LinkRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,8 @@ public:
     /// The entry made from a hit whose rule name stands at `rule`.
     static Entry entryOf(const LinkHit& hit, uint32_t rule, std::string& block, uint32_t index);
     LinkHit hit(size_t i) const;
+    /// Hit i as a table row's record, made in the storage of `out` (a row's last).
+    void recordInto(size_t i, LinkRecord& out) const;
     /// The hits in their order, the list given up; many are made side by side when `together`.
     std::vector<LinkHit> release(bool together);
 };
