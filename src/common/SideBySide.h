@@ -48,11 +48,13 @@ template <class Is> bool anyOfSideBySide(std::u32string_view text, Is is) {
 /// time, on the one thread that first writes it.
 void bringInPages(void* from, size_t bytes);
 
+/// From this many bytes a block of memory is worth filling with several threads.
+inline constexpr size_t kLargeBytes = size_t{8} << 20;
+
 /// c.resize(n), the new part's pages brought in side by side first when it is large.
 template <class Container> void resizeSideBySide(Container& c, size_t n) {
     using Element = typename Container::value_type;
-    constexpr size_t kLarge = size_t{8} << 20;
-    if (n > c.size() && (n - c.size()) * sizeof(Element) >= kLarge) {
+    if (n > c.size() && (n - c.size()) * sizeof(Element) >= kLargeBytes) {
         c.reserve(n);
         bringInPages(c.data() + c.size(), (n - c.size()) * sizeof(Element));
     }
@@ -61,7 +63,7 @@ template <class Container> void resizeSideBySide(Container& c, size_t n) {
 
 /// A copy of the list, made in stretches side by side when it is large.
 template <class T> std::vector<T> copySideBySide(const std::vector<T>& from, size_t threads) {
-    if (threads < 2 || from.size() * sizeof(T) < (size_t{8} << 20)) return from;
+    if (threads < 2 || from.size() * sizeof(T) < kLargeBytes) return from;
     std::vector<T> out;
     resizeSideBySide(out, from.size());
     std::vector<std::function<void()>> jobs;
