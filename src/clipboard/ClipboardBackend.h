@@ -41,8 +41,9 @@ public:
     /// A counter that moves whenever the clipboard's content may have changed
     /// (GetClipboardSequenceNumber on Windows, owner changes on X11).
     virtual std::uint64_t changeCount() = 0;
-    /// Waits until changeCount() may have moved, the time has passed or wake() was called; true
-    /// when a change was seen.
+    /// Waits until changeCount() may have moved from what it last returned, the time has passed or
+    /// wake() was called; true when a change was seen. A change between that call and this one
+    /// counts: the caller has not seen it yet.
     virtual bool waitForChange(std::chrono::milliseconds timeout) = 0;
     /// True when waitForChange() learns of every change by itself, so a caller may wait long
     /// without missing one; false where only polling finds changes.

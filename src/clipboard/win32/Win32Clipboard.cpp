@@ -100,13 +100,13 @@ unsigned Win32Clipboard::registerFormat(std::string_view name) {
 }
 
 std::uint64_t Win32Clipboard::changeCount() {
-    return GetClipboardSequenceNumber();
+    seen_ = GetClipboardSequenceNumber();
+    return seen_;
 }
 
 bool Win32Clipboard::waitForChange(std::chrono::milliseconds timeout) {
-    const DWORD start = GetClipboardSequenceNumber();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (GetClipboardSequenceNumber() == start) {
+    while (GetClipboardSequenceNumber() == seen_) {
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return false;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();

@@ -31,6 +31,7 @@ private:
     unsigned long lastError_ = 0;
     unsigned htmlFormat_ = 0;
     bool open_ = false;
+    std::uint64_t seen_ = 0; // what changeCount() last returned
 };
 
 } // namespace clipboard

@@ -120,12 +120,14 @@ public:
         }
         readAt_.reset();
         readDecided_ = false;
-        return store_->count;
+        lastCount_ = store_->count;
+        return lastCount_;
     }
     bool waitForChange(std::chrono::milliseconds timeout) override {
         std::unique_lock lock(store_->mutex);
         ++store_->waits;
-        const std::uint64_t seen = store_->count;
+        // As a backend told of changes: one since the last changeCount() is still to be seen.
+        const std::uint64_t seen = lastCount_;
         const bool changed = store_->changed.wait_for(lock, timeout, [&] { return store_->count != seen || woken_; });
         woken_ = false;
         return changed && store_->count != seen;
@@ -163,6 +165,7 @@ private:
     // whether its secrecy could be told (a read that could not is tried again). Guarded likewise.
     std::optional<std::uint64_t> readAt_;
     bool readDecided_ = false;
+    std::uint64_t lastCount_ = 0; // what changeCount() last returned; guarded likewise
     unsigned long lastError_ = 0;
 };
 

@@ -179,6 +179,11 @@ TEST(Win32Clipboard, SequenceNumberMovesWithEveryWrite) {
     writer.join();
     EXPECT_NE(backend.changeCount(), before);
     EXPECT_EQ(clipboard::getClipboard(backend).text, U"two");
+
+    // A write after the caller last looked at the count, but before it waits, is not waited past.
+    Win32Clipboard other;
+    ASSERT_TRUE(clipboard::setClipboard(other, U"three"));
+    EXPECT_TRUE(backend.waitForChange(0ms)) << "the write before the wait was missed";
 }
 
 TEST(Win32Clipboard, ExclusionFormatsMarkTheContentSecret) {
