@@ -558,7 +558,11 @@ void MainWindow::dispatch(int mode, const QString& captured) {
         // A keyword or line length that is not valid lets the capture through uncut; the message says which.
         const QString warning = textPanel_->interceptWarningFor(content.error);
         const size_t length = content.text.size();
-        if (textPanel_->insertTextContent(std::move(content.text))) {
+        std::vector<TextPanel::Appended> appended;
+        if (textPanel_->insertTextContent(std::move(content.text), &appended)) {
+            for (const TextPanel::Appended& piece : appended)
+                session_->textAppended(piece.text, piece.odd);
+            appended = {};
             setStatusContent(QStringLiteral("已成功追加@1%1@1字的文本信息，累计捕获信息@1%2@1处！")
                                  .arg(length)
                                  .arg(state_.intTextCounter));

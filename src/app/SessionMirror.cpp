@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 QString qs(std::string_view utf8) {
@@ -22,32 +24,49 @@ bool isShaded(const QTextCharFormat& format) {
 }
 
 /// The box's text from position `from` to its end as runs of shaded and plain text; a line ends
-/// in "\n", as the box's own insertion takes it.
-std::vector<session::TextPiece> piecesFrom(const QTextDocument* document, int from) {
+/// in "\n", as the box's own insertion takes it, and belongs to the run it closes.
+std::vector<session::TextPiece> piecesFrom(QTextDocument* document, int from) {
+    // The text comes in one piece, and the fragments are looked at only for their formats: a
+    // fragment's own text or position costs a copy or a search, which a capture of many lines
+    // would pay on every line.
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
     std::vector<session::TextPiece> pieces;
-    QString run;
-    bool runShaded = false;
-    const auto add = [&](const QString& text, bool shaded) {
-        if (text.isEmpty()) return;
-        if (!run.isEmpty() && shaded != runShaded) {
-            pieces.push_back({run.toStdString(), runShaded});
-            run.clear();
-        }
-        run += text;
-        runShaded = shaded;
+    if (text.isEmpty()) return pieces;
+    std::replace(text.begin(), text.end(), QChar(QChar::ParagraphSeparator), QChar(u'\n'));
+
+    const auto piece = [&](qsizetype begin, qsizetype end, bool shaded) {
+        const QByteArray utf8 = QStringView(text).sliced(begin, end - begin).toUtf8();
+        pieces.push_back({std::string(utf8.constData(), static_cast<size_t>(utf8.size())), shaded});
     };
-    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+    qsizetype runStart = 0;
+    bool runShaded = false;
+    int lastFormat = -1;
+    bool lastShaded = false;
+    QTextBlock block = document->findBlock(from);
+    for (int blockStart = block.position(); block.isValid(); blockStart += block.length(), block = block.next()) {
+        int at = blockStart;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() <= from) continue;
-            const int skip = std::max(0, from - fragment.position());
-            add(fragment.text().mid(skip), isShaded(fragment.charFormat()));
+            const int length = fragment.length();
+            if (at + length > from) {
+                if (fragment.charFormatIndex() != lastFormat) {
+                    lastFormat = fragment.charFormatIndex();
+                    lastShaded = isShaded(fragment.charFormat());
+                }
+                if (lastShaded != runShaded) {
+                    const qsizetype offset = std::max(at, from) - from;
+                    if (offset > runStart) piece(runStart, offset, runShaded);
+                    runStart = offset;
+                    runShaded = lastShaded;
+                }
+            }
+            at += length;
         }
-        // The line end belongs to the run it closes.
-        if (block.next().isValid() && block.position() + block.length() - 1 >= from)
-            add(QStringLiteral("\n"), runShaded);
     }
-    if (!run.isEmpty()) pieces.push_back({run.toStdString(), runShaded});
+    piece(runStart, text.size(), runShaded);
     return pieces;
 }
 
@@ -145,6 +164,22 @@ void SessionMirror::beginCapture() {
     rowsBefore_ = links_->rowCount();
     textEndBefore_ = text_->characterCount() - 1;
     counterBefore_ = state_.intTextCounter;
+    appended_.clear();
+    appendedLength_ = 0;
+}
+
+void SessionMirror::textAppended(QStringView text, bool odd) {
+    if (!store_ || !quiet_ || text.isEmpty()) return;
+    // The text as the box holds it: each of the characters the box makes a line break of (a CR LF
+    // once) is one line feed, as reading the box back gives it.
+    QString held = text.toString();
+    if (held.contains(u'\r')) held.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : held)
+        if (c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) c = u'\n';
+    appendedLength_ += held.size();
+    const QByteArray utf8 = held.toUtf8();
+    if (appended_.empty() || appended_.back().odd != odd) appended_.push_back({std::string(), odd});
+    appended_.back().text.append(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 void SessionMirror::endCapture(std::int64_t journalId) {
@@ -155,7 +190,10 @@ void SessionMirror::endCapture(std::int64_t journalId) {
                                                         ? records.subspan(static_cast<size_t>(rowsBefore_))
                                                         : std::span<const links::LinkRecord>();
     std::vector<session::TextPiece> pieces;
-    if (text_->characterCount() - 1 > textEndBefore_) pieces = piecesFrom(text_, textEndBefore_);
+    const qsizetype grown = text_->characterCount() - 1 - textEndBefore_;
+    if (grown > 0) pieces = grown == appendedLength_ ? std::move(appended_) : piecesFrom(text_, textEndBefore_);
+    appended_.clear();
+    appendedLength_ = 0;
     const std::optional<int> counter =
         state_.intTextCounter != counterBefore_ ? std::optional<int>(state_.intTextCounter) : std::nullopt;
     if (rows.empty() && pieces.empty() && !counter && journalId == 0) return;

@@ -42,6 +42,10 @@ public:
     std::shared_ptr<session::SessionJournal> journal() const { return journal_; }
 
     void beginCapture();
+    /// A piece of text the dispatch appended to the box, as the box was given it. When the box
+    /// grew by just these pieces, endCapture writes them as they are instead of reading the box
+    /// back, which for a long capture costs more than the rest of the write.
+    void textAppended(QStringView text, bool odd);
     /// Writes what the dispatch appended and removes journal entry `journalId` (0: none).
     void endCapture(std::int64_t journalId);
     /// Journal entries of captures that are dropped undispatched.
@@ -67,5 +71,7 @@ private:
     int rowsBefore_ = 0;    // the table's size at beginCapture
     int textEndBefore_ = 0; // the box's end position at beginCapture
     int counterBefore_ = 0;
+    std::vector<session::TextPiece> appended_; // this capture's textAppended pieces
+    qsizetype appendedLength_ = 0;             // their length in the box's positions
     bool reported_ = false;
 };

@@ -40,9 +40,15 @@ public:
     QString interceptWarning() const { return interceptWarning_; }
     /// The status-line warning for why interception was skipped; empty when it was not.
     static QString interceptWarningFor(text::InterceptError error);
+    /// A piece of an append as the box was given it, and whether it is shaded.
+    struct Appended {
+        QString text;
+        bool odd = false;
+    };
     /// Appends the text with the chosen joiner; false (nothing appended) for an empty text.
+    /// `appended`, when given, receives the pieces that went in.
     bool insertTextContent(const QString& text);
-    bool insertTextContent(std::u32string text);
+    bool insertTextContent(std::u32string text, std::vector<Appended>* appended = nullptr);
     /// The text box's whole content (auto-save, export).
     QString textContent() const;
     bool isEmpty() const;

@@ -95,7 +95,7 @@ bool TextPanel::insertTextContent(const QString& captured) {
     return insertTextContent(toU32(captured));
 }
 
-bool TextPanel::insertTextContent(std::u32string captured) {
+bool TextPanel::insertTextContent(std::u32string captured, std::vector<Appended>* appended) {
     QTextDocument* doc = ctrl_textDatas->document();
     // The content's last character; a paragraph end is the line feed of the plain text.
     char32_t lastChar = 0;
@@ -114,8 +114,11 @@ bool TextPanel::insertTextContent(std::u32string captured) {
     // outside an edit block would lay out the paragraph it lands in.
     endCursor_.beginEditBlock();
     endCursor_.movePosition(QTextCursor::End);
-    for (const auto& piece : plan)
-        endCursor_.insertText(fromU32(piece.text), pieceFormat(piece.odd));
+    for (const auto& piece : plan) {
+        QString text = fromU32(piece.text);
+        endCursor_.insertText(text, pieceFormat(piece.odd));
+        if (appended) appended->push_back({std::move(text), piece.odd});
+    }
     endCursor_.endEditBlock();
     ++context_.state.intTextCounter;
     return true;
