@@ -145,6 +145,8 @@ for label, _ in builds:
         total = med + extra
         print(f"{name:<30} {label:<16} {med:>9.0f} {total:>8.0f} {goal:>8.0f} {total / goal:>6.2f} {growth(times):>7.2f}  "
               + " ".join(f"{t:.0f}" for t in times))
+    if "link" not in results[label + " autosave"]:
+        continue
     times, med = results[label + " autosave"]["link"]
     print(f"{'10 MB, link mode, auto-save':<30} {label + ' autosave':<16} {med:>9.0f} {med + x10:>8.0f} {'-':>8} {'-':>6}"
           f" {growth(times):>7.2f}  " + " ".join(f"{t:.0f}" for t in times))

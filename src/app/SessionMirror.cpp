@@ -171,13 +171,21 @@ void SessionMirror::beginCapture() {
 void SessionMirror::textAppended(QStringView text, bool odd) {
     if (!store_ || !quiet_ || text.isEmpty()) return;
     // The text as the box holds it: each of the characters the box makes a line break of (a CR LF
-    // once) is one line feed, as reading the box back gives it.
-    QString held = text.toString();
-    if (held.contains(u'\r')) held.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (QChar& c : held)
-        if (c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) c = u'\n';
-    appendedLength_ += held.size();
-    const QByteArray utf8 = held.toUtf8();
+    // once) is one line feed, as reading the box back gives it. Most texts have none to change.
+    const auto breaksLine = [](QChar c) {
+        return c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    };
+    QByteArray utf8;
+    if (std::none_of(text.begin(), text.end(), breaksLine)) {
+        appendedLength_ += text.size();
+        utf8 = text.toUtf8();
+    } else {
+        QString held = text.toString();
+        held.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        std::replace_if(held.begin(), held.end(), breaksLine, QChar(u'\n'));
+        appendedLength_ += held.size();
+        utf8 = held.toUtf8();
+    }
     if (appended_.empty() || appended_.back().odd != odd) appended_.push_back({std::string(), odd});
     appended_.back().text.append(utf8.constData(), static_cast<size_t>(utf8.size()));
 }

@@ -644,7 +644,7 @@ int runText(Options o) {
         const std::u32string_view whole = t;
         std::u32string head;
         for (const text::InsertPiece& piece :
-             text::planInsertTextContent(whole.substr(0, 1), o.joiner, separator, lastChar, counter))
+             text::planInsertTextContent(std::u32string(whole.substr(0, 1)), o.joiner, separator, lastChar, counter))
             head += piece.text;
         if (!out->text({head, whole.substr(1)})) {
             unmappable(input, *out);

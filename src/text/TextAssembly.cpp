@@ -30,22 +30,23 @@ std::u32string expandSeparator(std::u32string_view separator) {
     return out;
 }
 
-std::vector<InsertPiece> planInsertTextContent(std::u32string_view text, int joiner, std::u32string_view separator,
+std::vector<InsertPiece> planInsertTextContent(std::u32string text, int joiner, std::u32string_view separator,
                                                char32_t lastChar, int counter) {
     std::vector<InsertPiece> pieces;
     if (text.empty()) return pieces;
     const bool newOdd = counter % 2 != 0;
     const bool previousOdd = !newOdd;
 
-    std::u32string body(text);
+    // The capture's text becomes its piece as it is: a long one is not copied.
+    std::u32string body = std::move(text);
     switch (joiner) {
     case JoinEnsureBreak:
     case JoinBlankLine:
-        if (lastChar != U'\n' && text.front() != U'\n') pieces.push_back({U"\n", previousOdd});
+        if (lastChar != U'\n' && body.front() != U'\n') pieces.push_back({U"\n", previousOdd});
         if (joiner == JoinBlankLine) pieces.push_back({U"\n", newOdd});
         break;
     case JoinSeparator:
-        body = expandSeparator(separator) + body;
+        body.insert(0, expandSeparator(separator));
         break;
     default:
         break;

@@ -29,7 +29,7 @@ std::u32string expandSeparator(std::u32string_view separator);
 /// `lastChar` is the box content's last character, 0 for an empty box; `counter` is
 /// intTextCounter before the append: an odd counter shades the new capture, an even one the
 /// line feed that closes the previous capture.
-std::vector<InsertPiece> planInsertTextContent(std::u32string_view text, int joiner, std::u32string_view separator,
+std::vector<InsertPiece> planInsertTextContent(std::u32string text, int joiner, std::u32string_view separator,
                                                char32_t lastChar, int counter);
 
 } // namespace text
