@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using links::LinkRecord;
 using session::TextPiece;
 
@@ -90,6 +93,24 @@ TEST(SessionStore, AJournaledCaptureIsEitherWaitingOrStoredOnce) {
     ASSERT_EQ(journalTexts(*saved), std::vector<std::u32string>{U"正文 b"});
     EXPECT_EQ(saved->journal.front().id, b);
     EXPECT_EQ(saved->journal.front().mode, 1);
+}
+
+TEST(SessionStore, TheLogIsFoldedBackIntoTheFileWhileTheStoreIsOpen) {
+    TempFolder folder;
+    const auto file = folder / "session.db";
+    auto store = session::SessionStore::open(file);
+    ASSERT_TRUE(store);
+    // Commits go to the write-ahead log; the file itself grows only as the log is folded back.
+    const std::vector<TextPiece> capture{{std::string(1 << 20, 'x'), false}};
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(store->appendCapture({}, capture, i + 1, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(file) < (4u << 20) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(std::filesystem::file_size(file), 4u << 20) << "the log was never folded back";
+    const auto saved = store->load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text.size(), 8u);
 }
 
 TEST(SessionStore, AFileThatIsNoDatabaseIsRefusedWithTheReason) {
