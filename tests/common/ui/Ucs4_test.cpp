@@ -19,7 +19,14 @@ TEST(Ucs4, CrossesLikeQtsOwnConversions) {
     const char16_t loneLow[] = {u'a', 0xDE00, 0};
     const char16_t highAtEnd[] = {u'a', 0xD83D, 0};
     const char16_t lowThenHigh[] = {0xDE00, 0xD83D, u'c', 0};
-    const QString utf16[] = {QString(),
+    // The pieces again at every offset of a long text, so that each lands on every place of the
+    // blocks the conversions work in, a pair split between two of them included.
+    QString shifted;
+    for (int k = 0; k < 70; ++k)
+        for (const QString piece : {QStringLiteral("😀"), QString::fromUtf16(loneHigh), QString::fromUtf16(lowThenHigh)})
+            shifted += QString(k, u'x') + piece;
+    const QString utf16[] = {shifted,
+                             QString(),
                              QStringLiteral("abc\r\n"),
                              QStringLiteral("提取码：ab12\u3000全角"),
                              QStringLiteral("😀 U+1F600 and 𠀀 U+20000"),
@@ -36,4 +43,11 @@ TEST(Ucs4, CrossesLikeQtsOwnConversions) {
     EXPECT_EQ(publicMethods::fromU32(std::u32string(U"a") + char32_t(0xD800) + U"b"), QStringLiteral("a\uFFFDb"));
     EXPECT_EQ(publicMethods::fromU32(std::u32string(U"a") + char32_t(0xDFFF)), QStringLiteral("a\uFFFD"));
     EXPECT_EQ(publicMethods::fromU32(std::u32string(U"a") + char32_t(0x110000) + U"b"), QStringLiteral("a\uFFFDb"));
+    std::u32string values;
+    QString expected;
+    for (int k = 0; k < 70; ++k) {
+        values += std::u32string(k, U'x') + char32_t(0xD800) + U"😀" + char32_t(0x110000);
+        expected += QString(k, u'x') + QStringLiteral("\uFFFD😀\uFFFD");
+    }
+    EXPECT_EQ(publicMethods::fromU32(values), expected);
 }
