@@ -3,6 +3,7 @@
 #include "common/constant.h"
 #include "common/ui/AppContext.h"
 #include "links/ui/LinkTableModel.h"
+#include "settings/SessionWriter.h"
 
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -76,7 +77,7 @@ SessionMirror::SessionMirror(LinkTableModel* links, QTextDocument* text, AppStat
                              std::function<void(QString)> report, QObject* parent)
     : QObject(parent), links_(links), text_(text), state_(state), report_(std::move(report)) {
     flushTimer_.setSingleShot(true);
-    connect(&flushTimer_, &QTimer::timeout, this, &SessionMirror::flush);
+    connect(&flushTimer_, &QTimer::timeout, this, &SessionMirror::postEdits);
     // Appends are a capture's; everything else the table does is an edit.
     connect(links_, &QAbstractItemModel::rowsRemoved, this, &SessionMirror::linksEdited);
     connect(links_, &QAbstractItemModel::rowsMoved, this, &SessionMirror::linksEdited);
@@ -86,17 +87,19 @@ SessionMirror::SessionMirror(LinkTableModel* links, QTextDocument* text, AppStat
     connect(text_, &QTextDocument::contentsChange, this, &SessionMirror::textEdited);
 }
 
-SessionMirror::~SessionMirror() = default;
+SessionMirror::~SessionMirror() {
+    // The writes still waiting are made before the mirror goes.
+    writer_.reset();
+}
 
 QString SessionMirror::restore(const std::filesystem::path& file, QTabWidget* screenTabs,
                                std::vector<session::JournalEntry>& left) {
     std::string error;
-    store_ = session::SessionStore::open(file, &error);
+    std::unique_ptr<session::SessionStore> store = session::SessionStore::open(file, &error);
     std::optional<session::SavedSession> saved;
-    if (store_) saved = store_->load(&error);
+    if (store) saved = store->load(&error);
     if (saved) journal_ = session::SessionJournal::open(file, &error);
     if (!saved || !journal_) {
-        store_.reset();
         journal_.reset();
         reported_ = true;
         return qs(constant::STR_SESSION_DB_FAILED).replace(QStringLiteral("{}"), QString::fromStdString(error));
@@ -122,9 +125,13 @@ QString SessionMirror::restore(const std::filesystem::path& file, QTabWidget* sc
         screenTabs->setCurrentIndex(saved->screenModel);
         state_.intScreenModel = saved->screenModel;
     }
+    writer_ = std::make_unique<session::SessionWriter>(std::move(store), [this](const std::string& message) {
+        // On the writer's thread: the status line is the window's.
+        QMetaObject::invokeMethod(this, [this, message] { failed(message); }, Qt::QueuedConnection);
+    });
     if (screenTabs)
         connect(screenTabs, &QTabWidget::currentChanged, this, [this](int index) {
-            if (store_ && !store_->setScreenModel(index)) failed();
+            if (writer_) writer_->post([index](session::SessionStore& store) { return store.setScreenModel(index); });
         });
     left = std::move(saved->journal);
     quiet_ = false;
@@ -132,34 +139,43 @@ QString SessionMirror::restore(const std::filesystem::path& file, QTabWidget* sc
 }
 
 void SessionMirror::linksEdited() {
-    if (quiet_ || !store_) return;
+    if (quiet_ || !writer_) return;
     linksDirty_ = true;
     flushTimer_.start(0);
 }
 
 void SessionMirror::textEdited() {
-    if (quiet_ || !store_) return;
+    if (quiet_ || !writer_) return;
     textDirty_ = true;
     if (!flushTimer_.isActive()) flushTimer_.start(500);
 }
 
 void SessionMirror::flush() {
+    postEdits();
+    if (writer_) writer_->drain();
+}
+
+void SessionMirror::postEdits() {
     flushTimer_.stop();
-    if (!store_) return;
+    if (!writer_) return;
     if (linksDirty_) {
         linksDirty_ = false;
-        if (!store_->replaceLinks(links_->records())) failed();
+        const auto records = links_->records();
+        writer_->post([rows = std::vector<links::LinkRecord>(records.begin(), records.end())](
+                          session::SessionStore& store) { return store.replaceLinks(rows); });
     }
     if (textDirty_) {
         textDirty_ = false;
-        if (!store_->replaceText(piecesFrom(text_, 0), state_.intTextCounter)) failed();
+        writer_->post([pieces = piecesFrom(text_, 0), counter = state_.intTextCounter](session::SessionStore& store) {
+            return store.replaceText(pieces, counter);
+        });
     }
 }
 
 void SessionMirror::beginCapture() {
-    if (!store_) return;
+    if (!writer_) return;
     // An edit not yet written goes first, so the capture appends to what the user left.
-    flush();
+    postEdits();
     quiet_ = true;
     rowsBefore_ = links_->rowCount();
     textEndBefore_ = text_->characterCount() - 1;
@@ -168,55 +184,63 @@ void SessionMirror::beginCapture() {
     appendedLength_ = 0;
 }
 
-void SessionMirror::textAppended(QStringView text, bool odd) {
-    if (!store_ || !quiet_ || text.isEmpty()) return;
+void SessionMirror::textAppended(const QString& text, bool odd) {
+    if (!writer_ || !quiet_ || text.isEmpty()) return;
     // The text as the box holds it: each of the characters the box makes a line break of (a CR LF
-    // once) is one line feed, as reading the box back gives it. Most texts have none to change.
+    // once) is one line feed, as reading the box back gives it. Most texts have none to change,
+    // and are kept as they are (a shared copy).
     const auto breaksLine = [](QChar c) {
         return c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
     };
-    QByteArray utf8;
-    if (std::none_of(text.begin(), text.end(), breaksLine)) {
-        appendedLength_ += text.size();
-        utf8 = text.toUtf8();
-    } else {
-        QString held = text.toString();
+    QString held = text;
+    if (std::any_of(text.begin(), text.end(), breaksLine)) {
         held.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         std::replace_if(held.begin(), held.end(), breaksLine, QChar(u'\n'));
-        appendedLength_ += held.size();
-        utf8 = held.toUtf8();
     }
-    if (appended_.empty() || appended_.back().odd != odd) appended_.push_back({std::string(), odd});
-    appended_.back().text.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+    appendedLength_ += held.size();
+    appended_.push_back({std::move(held), odd});
 }
 
 void SessionMirror::endCapture(std::int64_t journalId) {
-    if (!store_) return;
+    if (!writer_) return;
     quiet_ = false;
     const auto records = links_->records();
-    const std::span<const links::LinkRecord> rows = records.size() > static_cast<size_t>(rowsBefore_)
-                                                        ? records.subspan(static_cast<size_t>(rowsBefore_))
-                                                        : std::span<const links::LinkRecord>();
-    std::vector<session::TextPiece> pieces;
+    std::vector<links::LinkRecord> rows;
+    if (records.size() > static_cast<size_t>(rowsBefore_))
+        rows.assign(records.begin() + rowsBefore_, records.end());
+    // What the box was given, when it grew by just that; otherwise the box read back.
+    std::vector<Appended> given;
+    std::vector<session::TextPiece> read;
     const qsizetype grown = text_->characterCount() - 1 - textEndBefore_;
-    if (grown > 0) pieces = grown == appendedLength_ ? std::move(appended_) : piecesFrom(text_, textEndBefore_);
+    if (grown > 0 && grown == appendedLength_)
+        given = std::move(appended_);
+    else if (grown > 0)
+        read = piecesFrom(text_, textEndBefore_);
     appended_.clear();
     appendedLength_ = 0;
     const std::optional<int> counter =
         state_.intTextCounter != counterBefore_ ? std::optional<int>(state_.intTextCounter) : std::nullopt;
-    if (rows.empty() && pieces.empty() && !counter && journalId == 0) return;
-    if (!store_->appendCapture(rows, pieces, counter, journalId)) failed();
+    if (rows.empty() && given.empty() && read.empty() && !counter && journalId == 0) return;
+    writer_->post([rows = std::move(rows), given = std::move(given), pieces = std::move(read), counter,
+                   journalId](session::SessionStore& store) mutable {
+        for (const Appended& piece : given) {
+            const QByteArray utf8 = piece.text.toUtf8();
+            if (pieces.empty() || pieces.back().odd != piece.odd) pieces.push_back({std::string(), piece.odd});
+            pieces.back().text.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+        }
+        return store.appendCapture(rows, pieces, counter, journalId);
+    });
 }
 
 void SessionMirror::dropJournal(std::int64_t journalId) {
-    if (!store_ || journalId == 0) return;
-    if (!store_->dropJournal(std::span<const std::int64_t>(&journalId, 1))) failed();
+    if (!writer_ || journalId == 0) return;
+    writer_->post([journalId](session::SessionStore& store) {
+        return store.dropJournal(std::span<const std::int64_t>(&journalId, 1));
+    });
 }
 
-void SessionMirror::failed() {
+void SessionMirror::failed(const std::string& message) {
     if (reported_) return;
     reported_ = true;
-    if (report_)
-        report_(qs(constant::STR_SESSION_DB_FAILED)
-                    .replace(QStringLiteral("{}"), QString::fromStdString(store_->lastError())));
+    if (report_) report_(qs(constant::STR_SESSION_DB_FAILED).replace(QStringLiteral("{}"), QString::fromStdString(message)));
 }

@@ -6,7 +6,9 @@
 // text at the box's end) is written as one transaction together with the removal of the capture's
 // journal entry. Every other change of the table or the box is an edit of the user's: it marks
 // that collection for a rewrite, written on the next turn of the event loop (the box: within half
-// a second, as typing changes it at every key), before the next capture, and at the close.
+// a second, as typing changes it at every key), before the next capture, and at the close. The
+// writes are made in that order on the writer's thread (settings/SessionWriter.h), so the window
+// goes on while the disk takes them.
 
 #include "settings/SessionStore.h"
 
@@ -22,6 +24,9 @@
 class LinkTableModel;
 class QTabWidget;
 class QTextDocument;
+namespace session {
+class SessionWriter;
+}
 struct AppState;
 
 class SessionMirror final : public QObject {
@@ -37,7 +42,7 @@ public:
     /// left for dispatch go to `left`. The reason when the store cannot be used, empty otherwise.
     QString restore(const std::filesystem::path& file, QTabWidget* screenTabs,
                     std::vector<session::JournalEntry>& left);
-    bool isOpen() const { return store_ != nullptr; }
+    bool isOpen() const { return writer_ != nullptr; }
     /// The pollers' connection to the journal; null without a store.
     std::shared_ptr<session::SessionJournal> journal() const { return journal_; }
 
@@ -45,24 +50,33 @@ public:
     /// A piece of text the dispatch appended to the box, as the box was given it. When the box
     /// grew by just these pieces, endCapture writes them as they are instead of reading the box
     /// back, which for a long capture costs more than the rest of the write.
-    void textAppended(QStringView text, bool odd);
-    /// Writes what the dispatch appended and removes journal entry `journalId` (0: none).
+    void textAppended(const QString& text, bool odd);
+    /// Writes what the dispatch appended and removes journal entry `journalId` (0: none), in one
+    /// transaction.
     void endCapture(std::int64_t journalId);
     /// Journal entries of captures that are dropped undispatched.
     void dropJournal(std::int64_t journalId);
-    /// Writes any rewrite still due now.
+    /// Writes any rewrite still due now, and returns once every write so far is made.
     void flush();
 
 private:
     void linksEdited();
     void textEdited();
-    void failed();
+    /// Hands the rewrites that are due to the writer.
+    void postEdits();
+    void failed(const std::string& message);
+
+    /// A piece of text a capture appended, as the box holds it.
+    struct Appended {
+        QString text;
+        bool odd = false;
+    };
 
     LinkTableModel* links_;
     QTextDocument* text_;
     AppState& state_;
     std::function<void(QString)> report_;
-    std::unique_ptr<session::SessionStore> store_;
+    std::unique_ptr<session::SessionWriter> writer_; // the store, written on a thread of its own
     std::shared_ptr<session::SessionJournal> journal_;
     QTimer flushTimer_;
     bool linksDirty_ = false;
@@ -71,7 +85,7 @@ private:
     int rowsBefore_ = 0;    // the table's size at beginCapture
     int textEndBefore_ = 0; // the box's end position at beginCapture
     int counterBefore_ = 0;
-    std::vector<session::TextPiece> appended_; // this capture's textAppended pieces
+    std::vector<Appended> appended_; // this capture's textAppended pieces
     qsizetype appendedLength_ = 0;             // their length in the box's positions
     bool reported_ = false;
 };

@@ -1,12 +1,15 @@
 // The session store: what a run wrote is what the next run loads, and each capture the poller
-// journaled is found exactly once, either in the journal or in the collections.
+// journaled is found exactly once, either in the journal or in the collections; and its writer.
 #include "settings/SessionStore.h"
+#include "settings/SessionWriter.h"
 
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 using links::LinkRecord;
@@ -111,6 +114,44 @@ TEST(SessionStore, TheLogIsFoldedBackIntoTheFileWhileTheStoreIsOpen) {
     const auto saved = store->load();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->text.size(), 8u);
+}
+
+TEST(SessionWriter, WritesInTheOrderHandedOverWithoutHoldingUpTheCallerAndAllBeforeItEnds) {
+    TempFolder folder;
+    const auto file = folder / "session.db";
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> failures = 0;
+    {
+        auto writer = std::make_unique<session::SessionWriter>(session::SessionStore::open(file),
+                                                               [&](const std::string&) { ++failures; });
+        // The first write waits for the test: the posts after it return all the same.
+        writer->post([released](session::SessionStore& store) {
+            released.wait();
+            return store.appendCapture(std::vector<LinkRecord>{row(U"https://a/1")}, {}, std::nullopt, 0);
+        });
+        writer->post([](session::SessionStore& store) {
+            return store.replaceLinks(std::vector<LinkRecord>{row(U"https://a/2")});
+        });
+        writer->post([](session::SessionStore&) { return false; });
+        for (int i = 3; i <= 5; ++i)
+            writer->post([i](session::SessionStore& store) {
+                const std::u32string link = U"https://a/" + std::u32string(1, char32_t(U'0' + i));
+                return store.appendCapture(std::vector<LinkRecord>{row(link.c_str())}, {}, i, 0);
+            });
+        release.set_value();
+        writer->drain();
+        EXPECT_EQ(failures, 1) << "a failed write is reported once";
+        writer->post([](session::SessionStore& store) { return store.setScreenModel(1); });
+    } // ended with a write still waiting
+    auto store = session::SessionStore::open(file);
+    ASSERT_TRUE(store);
+    const auto saved = store->load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->links, (std::vector<LinkRecord>{row(U"https://a/2"), row(U"https://a/3"), row(U"https://a/4"),
+                                                     row(U"https://a/5")}));
+    EXPECT_EQ(saved->textCounter, 5);
+    EXPECT_EQ(saved->screenModel, 1) << "the write waiting at the end was made";
 }
 
 TEST(SessionStore, AFileThatIsNoDatabaseIsRefusedWithTheReason) {
