@@ -562,7 +562,6 @@ void MainWindow::dispatch(int mode, const QString& captured) {
         if (textPanel_->insertTextContent(std::move(content.text), &appended)) {
             for (const TextPanel::Appended& piece : appended)
                 session_->textAppended(piece.text, piece.odd);
-            appended = {};
             setStatusContent(QStringLiteral("已成功追加@1%1@1字的文本信息，累计捕获信息@1%2@1处！")
                                  .arg(length)
                                  .arg(state_.intTextCounter));

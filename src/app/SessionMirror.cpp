@@ -127,7 +127,8 @@ QString SessionMirror::restore(const std::filesystem::path& file, QTabWidget* sc
     }
     writer_ = std::make_unique<session::SessionWriter>(std::move(store), [this](const std::string& message) {
         // On the writer's thread: the status line is the window's.
-        QMetaObject::invokeMethod(this, [this, message] { failed(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { failed(message); }, Qt::QueuedConnection);
     });
     if (screenTabs)
         connect(screenTabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -206,8 +207,7 @@ void SessionMirror::endCapture(std::int64_t journalId) {
     quiet_ = false;
     const auto records = links_->records();
     std::vector<links::LinkRecord> rows;
-    if (records.size() > static_cast<size_t>(rowsBefore_))
-        rows.assign(records.begin() + rowsBefore_, records.end());
+    if (records.size() > static_cast<size_t>(rowsBefore_)) rows.assign(records.begin() + rowsBefore_, records.end());
     // What the box was given, when it grew by just that; otherwise the box read back.
     std::vector<Appended> given;
     std::vector<session::TextPiece> read;
@@ -242,5 +242,6 @@ void SessionMirror::dropJournal(std::int64_t journalId) {
 void SessionMirror::failed(const std::string& message) {
     if (reported_) return;
     reported_ = true;
-    if (report_) report_(qs(constant::STR_SESSION_DB_FAILED).replace(QStringLiteral("{}"), QString::fromStdString(message)));
+    if (report_)
+        report_(qs(constant::STR_SESSION_DB_FAILED).replace(QStringLiteral("{}"), QString::fromStdString(message)));
 }

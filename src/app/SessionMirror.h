@@ -86,6 +86,6 @@ private:
     int textEndBefore_ = 0; // the box's end position at beginCapture
     int counterBefore_ = 0;
     std::vector<Appended> appended_; // this capture's textAppended pieces
-    qsizetype appendedLength_ = 0;             // their length in the box's positions
+    qsizetype appendedLength_ = 0;   // their length in the box's positions
     bool reported_ = false;
 };

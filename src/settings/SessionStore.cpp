@@ -3,12 +3,8 @@
 #include "common/Utf.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <thread>
 
 namespace session {
 namespace {
@@ -22,8 +18,9 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file
     // committed; NORMAL spares the flush to the disk per commit, which only a power cut needs.
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=NORMAL");
-    // The log is folded back into the file (with its flush to the disk) on the window's store's
-    // own thread only: a poller held up by it would miss the clipboard texts of a fast series.
+    // The log is folded back into the file (with its flush to the disk) by the window's commits
+    // only, which its session writer makes on a thread of its own: a poller held up by the fold
+    // would miss the clipboard texts of a fast series.
     if (poller) db->exec("PRAGMA wal_autocheckpoint=0");
     db->exec("CREATE TABLE IF NOT EXISTS journal (id INTEGER PRIMARY KEY, mode INTEGER NOT NULL, text TEXT NOT NULL)");
     db->exec("CREATE TABLE IF NOT EXISTS links (id INTEGER PRIMARY KEY, link TEXT NOT NULL, code TEXT NOT NULL, "
@@ -33,70 +30,6 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file
     return db;
 }
 
-// SQLite's own point for folding the log back: this many pages in it after a commit.
-constexpr int kCheckpointPages = 1000;
-
-/// Folds the write-ahead log back into the file on a thread of its own, with a connection of its
-/// own. The fold copies every page written since the last one and flushes the disk: done by the
-/// commit that crosses the point, it would hold up a capture in the window every few megabytes.
-/// It waits for no one (a passive fold); what it cannot fold now is folded the next time.
-class Checkpointer {
-public:
-    explicit Checkpointer(std::filesystem::path file) : file_(std::move(file)), thread_([this] { run(); }) {}
-    ~Checkpointer() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    Checkpointer(const Checkpointer&) = delete;
-    Checkpointer& operator=(const Checkpointer&) = delete;
-
-    /// A commit's hook: asks for a fold once the log has grown past the point.
-    static int afterCommit(void* self, sqlite3*, const char*, int pages) {
-        if (pages >= kCheckpointPages) static_cast<Checkpointer*>(self)->due();
-        return SQLITE_OK;
-    }
-
-private:
-    void due() {
-        {
-            std::lock_guard lock(mutex_);
-            due_ = true;
-        }
-        wake_.notify_one();
-    }
-    void run() {
-        std::unique_ptr<SQLite::Database> db;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return due_ || stop_; });
-            if (stop_) return;
-            due_ = false;
-            lock.unlock();
-            try {
-                if (!db) {
-                    db = std::make_unique<SQLite::Database>(file_, SQLite::OPEN_READWRITE, kBusyTimeoutMs);
-                    db->exec("PRAGMA synchronous=NORMAL");
-                }
-                sqlite3_wal_checkpoint_v2(db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            } catch (const std::exception&) {
-                // The log goes on growing until a later fold (or the last connection's close) takes it.
-            }
-            lock.lock();
-        }
-    }
-
-    const std::filesystem::path file_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool due_ = false;
-    bool stop_ = false;
-    std::thread thread_; // last: it starts once the rest exists
-};
-
 void reuse(SQLite::Statement& statement) {
     statement.reset();
     statement.clearBindings();
@@ -105,17 +38,11 @@ void reuse(SQLite::Statement& statement) {
 } // namespace
 
 struct SessionStore::Impl {
-    Impl(std::unique_ptr<SQLite::Database> database, const std::filesystem::path& file)
+    explicit Impl(std::unique_ptr<SQLite::Database> database)
         : db(std::move(database)), insertLink(*db, "INSERT INTO links (link,code,remark,type) VALUES (?,?,?,?)"),
           insertPiece(*db, "INSERT INTO text (piece,odd) VALUES (?,?)"),
           setState(*db, "INSERT OR REPLACE INTO state (name,value) VALUES (?,?)"),
-          dropEntry(*db, "DELETE FROM journal WHERE id=?"), checkpointer(std::make_unique<Checkpointer>(file)) {
-        // In place of SQLite's own fold, which would run in the committing thread.
-        sqlite3_wal_hook(db->getHandle(), &Checkpointer::afterCommit, checkpointer.get());
-    }
-    ~Impl() { sqlite3_wal_hook(db->getHandle(), nullptr, nullptr); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+          dropEntry(*db, "DELETE FROM journal WHERE id=?") {}
 
     void appendLinks(std::span<const links::LinkRecord> rows) {
         for (const links::LinkRecord& row : rows) {
@@ -152,8 +79,6 @@ struct SessionStore::Impl {
     SQLite::Statement insertPiece;
     SQLite::Statement setState;
     SQLite::Statement dropEntry;
-    // Ends (with its connection) before the window's connection closes, which folds what is left.
-    std::unique_ptr<Checkpointer> checkpointer;
 };
 
 SessionStore::SessionStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -161,7 +86,7 @@ SessionStore::~SessionStore() = default;
 
 std::unique_ptr<SessionStore> SessionStore::open(const std::filesystem::path& file, std::string* error) {
     try {
-        return std::unique_ptr<SessionStore>(new SessionStore(std::make_unique<Impl>(openDatabase(file), file)));
+        return std::unique_ptr<SessionStore>(new SessionStore(std::make_unique<Impl>(openDatabase(file))));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
